@@ -1,0 +1,46 @@
+// The toolkit's floor for start-up measurements: the least a Qt Widgets window set up the way the
+// tool sets itself up can cost. Same environment before QApplication, same substitute for "宋体",
+// same 12-pixel unantialiased application font, same client size. By default it shows one label of
+// Chinese text in that face, because the first text a window draws starts the font database, which
+// every window with text pays; `--empty` leaves the label out to show what that costs.
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <cstring>
+
+int main(int argc, char** argv) {
+    bool empty = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--empty") == 0)
+            empty = true;
+    }
+
+    // Qt's own scaling must be off before QApplication exists, as in the tool.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+
+    QApplication app(argc, argv);
+
+    // Before the first widget: widgets made earlier keep the old font.
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    QApplication::setFont(font);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("wingcg floor"));
+    window.setFixedSize(668, 408);
+    if (!empty) {
+        auto* label = new QLabel(QStringLiteral("中心长度 R="), &window);
+        label->move(16, 16);
+        label->adjustSize();
+    }
+    window.show();
+    return QApplication::exec();
+}

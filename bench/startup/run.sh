@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Start-up latency and peak memory of wingcg against the toolkit's floor, on a private Xvfb with
+# openbox as the window manager. Each run times exec to the first paint of the program's window
+# (wingcg_firstpaint), then closes the window as the window manager would. Runs are interleaved so
+# that drift in the machine's load touches every program alike; one untimed round warms the caches.
+#
+#   bench/startup/run.sh [-n RUNS] [-b BIN_DIR] [TOOL]
+#
+#   RUNS     timed runs of each program (default 10)
+#   BIN_DIR  where wingcg_floor and wingcg_firstpaint are (default build/bench/startup)
+#   TOOL     the program to measure (default build/ui/wingcg); skipped with a note when missing
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+runs=10
+bin_dir=$root/build/bench/startup
+while getopts "n:b:h" opt; do
+    case $opt in
+    n) runs=$OPTARG ;;
+    b) bin_dir=$OPTARG ;;
+    *)
+        sed -n '8,12p' "$0" >&2
+        exit 2
+        ;;
+    esac
+done
+shift $((OPTIND - 1))
+tool=${1:-$root/build/ui/wingcg}
+
+if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
+    echo "run.sh: RUNS must be a positive number" >&2
+    exit 2
+fi
+floor=$bin_dir/wingcg_floor
+firstpaint=$bin_dir/wingcg_firstpaint
+for f in "$floor" "$firstpaint"; do
+    if [ ! -x "$f" ]; then
+        echo "run.sh: $f not found; build the wingcg_floor and wingcg_firstpaint targets" >&2
+        exit 2
+    fi
+done
+for f in Xvfb openbox; do
+    command -v "$f" >/dev/null || {
+        echo "run.sh: $f is not installed (Debian packages xvfb, openbox)" >&2
+        exit 2
+    }
+done
+
+work=$(mktemp -d /tmp/wingcg-startup.XXXXXX)
+xvfb_pid=
+wm_pid=
+cleanup() {
+    local pid
+    for pid in $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# -displayfd picks a free display and writes its number once the server accepts clients;
+# -noreset keeps root properties when the last client leaves.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "run.sh: Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is ready once it has claimed the screen.
+for _ in $(seq 100); do
+    if command -v xprop >/dev/null; then
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    else
+        sleep 1
+        break
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "run.sh: openbox did not start:" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+fi
+
+# The same environment for every program.
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
+names=("floor --empty" "floor, one label")
+if [ -x "$tool" ]; then
+    names+=("$(basename "$tool")")
+else
+    echo "run.sh: $tool not found; measuring the floor only" >&2
+fi
+
+command_line() { # command_line INDEX: sets cmd
+    case $1 in
+    0) cmd=("$floor" --empty) ;;
+    1) cmd=("$floor") ;;
+    2) cmd=("$tool") ;;
+    esac
+}
+
+failures=0
+measure() { # measure INDEX [record]
+    local out rc cmd
+    command_line "$1"
+    set +e
+    out=$("$firstpaint" --timeout 10000 -- "${cmd[@]}" 2>>"$work/programs.log")
+    rc=$?
+    set -e
+    if [ $rc -ne 0 ]; then
+        echo "run.sh: ${names[$1]}: wingcg_firstpaint exit code $rc" >&2
+        failures=$((failures + 1))
+        return
+    fi
+    case $out in
+    *"exit_status=0 "*) ;;
+    *) echo "run.sh: ${names[$1]}: $out" >&2 ;;
+    esac
+    [ "${2:-}" = record ] || return 0
+    echo "$out" | sed -n 's/.*first_paint_ms=\([0-9.]*\).*/\1/p' >>"$work/ms.$1"
+    echo "$out" | sed -n 's/.*peak_rss_kib=\([0-9]*\).*/\1/p' >>"$work/kib.$1"
+}
+
+for i in "${!names[@]}"; do
+    measure "$i"
+done
+for _ in $(seq "$runs"); do
+    for i in "${!names[@]}"; do
+        measure "$i" record
+    done
+done
+
+median() { # median FILE
+    sort -n "$1" | awk '{ v[NR] = $1 } END {
+        if (NR == 0) { print 0; exit }
+        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "Start-up on Xvfb $DISPLAY with openbox: exec to first paint, and peak RSS;"
+echo "medians of $runs interleaved runs, ratios against the floor with one label."
+printf '%-20s %10s %7s %13s %7s %5s\n' program "paint ms" ratio "peak MiB" ratio runs
+base_ms=$(median "$work/ms.1" 2>/dev/null || echo 0)
+base_kib=$(median "$work/kib.1" 2>/dev/null || echo 0)
+for i in "${!names[@]}"; do
+    if [ ! -s "$work/ms.$i" ]; then
+        printf '%-20s %10s\n' "${names[$i]}" "no data"
+        continue
+    fi
+    ms=$(median "$work/ms.$i")
+    kib=$(median "$work/kib.$i")
+    awk -v name="${names[$i]}" -v ms="$ms" -v kib="$kib" -v bms="$base_ms" -v bkib="$base_kib" \
+        -v n="$(wc -l <"$work/ms.$i")" 'BEGIN {
+            printf "%-20s %10.1f %7s %13.1f %7s %5d\n", name, ms,
+                (bms > 0 ? sprintf("%.2f", ms / bms) : "-"), kib / 1024,
+                (bkib > 0 ? sprintf("%.2f", kib / bkib) : "-"), n }'
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "run.sh: $failures runs failed; the programs' output is below" >&2
+    tail -n 40 "$work/programs.log" >&2
+    exit 1
+fi
