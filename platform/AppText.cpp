@@ -1,0 +1,38 @@
+#include "platform/AppText.h"
+
+std::string DefaultApplicationTitle(std::string_view exePath) {
+    // A UTF-8 sequence never contains the bytes of "/" or ".", so plain byte searches are safe.
+    std::string_view name = exePath;
+    if (const auto slash = name.rfind('/'); slash != std::string_view::npos) {
+        name.remove_prefix(slash + 1);
+    }
+    if (const auto dot = name.find('.'); dot != std::string_view::npos) {
+        name = name.substr(0, dot);
+    }
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i) {
+        if (title[i] >= 'A' && title[i] <= 'Z') {
+            title[i] = static_cast<char>(title[i] - 'A' + 'a');
+        }
+    }
+    return title;
+}
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (message.empty()) {
+        return text;
+    }
+    // The last character, all its bytes, compared as unsigned bytes with ".": anything above
+    // the full stop in ASCII, and every multi-byte character, gets one appended.
+    std::size_t start = message.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(message[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    const auto lead = static_cast<unsigned char>(message[start]);
+    const bool greater = lead > '.' || (lead == '.' && message.size() - start > 1);
+    if (greater) {
+        text += '.';
+    }
+    return text;
+}

@@ -1,0 +1,146 @@
+#include "platform/Application.h"
+
+#include "platform/AppText.h"
+#include "platform/Dispatch.h"
+#include "platform/Form.h"
+
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+
+#include <climits>
+#include <unistd.h>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::string ExecutablePath() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
+} // namespace
+
+void TApplication::PrepareEnvironment() {
+    // The form scales its stored layout by its own rule; the toolkit must not scale on top.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(DefaultApplicationTitle(ExecutablePath())) {
+    Application = this;
+    // The layout names the classic Chinese system face; this is the installed face with the
+    // same metrics (12-pixel cells, 6-pixel Latin characters).
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+    setQuitOnLastWindowClosed(false);
+    if (!title_.empty()) {
+        setApplicationName(QString::fromStdString(title_));
+    }
+    setDesktopFileName(QStringLiteral("wingcg"));
+    if (QFile::exists(QStringLiteral(":/MAINICON"))) {
+        setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    }
+    // The error box's button speaks the user's language where the toolkit has a translation.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(translator);
+    }
+}
+
+TApplication::~TApplication() {
+    for (TForm* form : forms_) {
+        delete form;
+    }
+    forms_.clear();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (InitProc) {
+        InitProc();
+    }
+}
+
+void TApplication::Adopt(TForm* form) {
+    forms_.push_back(form);
+    if (!mainForm_) {
+        mainForm_ = form;
+    }
+}
+
+void TApplication::Run() {
+    if (!mainForm_) {
+        return;
+    }
+    mainForm_->show();
+    exec();
+}
+
+void TApplication::Terminate() {
+    QMetaObject::invokeMethod(
+        this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::ReportFailure(QObject* sender, std::exception_ptr failure) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        // A silent abort is how a handler cancels without telling the user anything.
+    } catch (const Exception& e) {
+        if (OnException) {
+            OnException(sender, e);
+        } else {
+            ShowErrorBox(e);
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(Exception(e.what()));
+    } catch (...) {
+        ShowErrorBox(Exception("Unknown failure"));
+    }
+}
+
+void TApplication::ShowErrorBox(const Exception& failure) {
+    // Parented to the active window: the box opens over it, on its screen, without a taskbar
+    // entry of its own; application-modal, so no other window takes input while it is open.
+    const QPointer<QWidget> active = activeWindow();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(ErrorBoxText(failure.Message())), QMessageBox::Ok,
+                    active);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active) {
+        active->activateWindow();
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Components catch their handlers' failures themselves; this is the backstop for anything
+    // else that throws while an event is being handled.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportFailure(receiver, std::current_exception());
+        return false;
+    }
+}
+
+void ReportCurrentFailure(TObject* sender) noexcept {
+    if (Application) {
+        Application->ReportFailure(sender, std::current_exception());
+    }
+}

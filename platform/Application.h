@@ -1,0 +1,92 @@
+// TApplication: the one application object of the process.
+//
+// It is made in main() before anything else, sets up the toolkit the way the window expects it
+// (no automatic high-DPI scaling: the form applies its own density rule; "宋体" mapped to an
+// installed face), carries the title and icon, owns the forms it creates and destroys them before
+// itself, runs the event loop, and is the one place where failures are reported: every failure
+// that escapes an event handler comes to ReportFailure and, unless it is a silent abort, is shown
+// in a modal error box, after which the loop goes on.
+#pragma once
+
+#include "platform/Exceptions.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+class TForm;
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    // Must run before the application object exists: switches the toolkit's own scaling off.
+    static void PrepareEnvironment();
+
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    const std::string& Title() const { return title_; }
+
+    // Optional start-up hook; this program installs none.
+    std::function<void()> InitProc;
+    // Receives reported failures in place of the error box when assigned; the program leaves it
+    // unassigned.
+    std::function<void(QObject* Sender, const Exception& E)> OnException;
+
+    void Initialize();
+
+    // Allocates the form and stores it in the reference before constructing it, so the reference
+    // is valid while the form loads; on a failure the reference is null again and the failure
+    // passes on. The first form created becomes the main form.
+    template <class TFormClass> void CreateForm(TFormClass*& reference) {
+        void* memory = ::operator new(sizeof(TFormClass));
+        reference = static_cast<TFormClass*>(memory);
+        try {
+            new (memory) TFormClass(this);
+        } catch (...) {
+            reference = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        Adopt(reference);
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and runs the event loop until Terminate; returns at once without one.
+    void Run();
+    // Asks the loop to end once the events queued before this request have been handled.
+    void Terminate();
+
+    void ReportFailure(QObject* sender, std::exception_ptr failure);
+    void ShowErrorBox(const Exception& failure);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void Adopt(TForm* form);
+
+    std::string title_;
+    std::vector<TForm*> forms_;
+    TForm* mainForm_ = nullptr;
+};
+
+// The application object of the process, valid while it exists.
+extern TApplication* Application;
+
+// The body of the program's entry point: makes the main form, runs the loop, and shows any
+// failure of the start-up, a silent abort included, in the error box. Always returns 0.
+template <class TFormClass> int RunMainForm(TFormClass*& reference) {
+    try {
+        Application->Initialize();
+        Application->CreateForm(reference);
+        Application->Run();
+    } catch (const Exception& failure) {
+        Application->ShowErrorBox(failure);
+    }
+    return 0;
+}

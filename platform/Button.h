@@ -1,0 +1,25 @@
+// TButton: a push button with an access key.
+//
+// "&" in the caption marks the access-key letter: Alt plus the letter clicks the button wherever
+// the focus is in its window, and the letter alone does so while the focus is on a control that
+// takes no typed characters (the form handles that). Space and Enter click it while it has the
+// focus. It is never a default button: Enter elsewhere in the window does not click it.
+#pragma once
+
+#include "platform/Dispatch.h"
+
+#include <QPushButton>
+
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    // The access-key letter in upper case, or 0 when the caption has none.
+    QChar AccelChar() const;
+
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

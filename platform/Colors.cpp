@@ -1,0 +1,28 @@
+#include "platform/Colors.h"
+
+#include "platform/Exceptions.h"
+
+#include <QApplication>
+#include <QPalette>
+
+QColor ColorFromName(QStringView name) {
+    const QPalette palette = QApplication::palette();
+    struct Entry {
+        const char16_t* name;
+        QColor color;
+    };
+    const Entry entries[] = {
+        {u"clBlue", QColor(0, 0, 255)},
+        {u"clBtnFace", palette.color(QPalette::Window)},
+        {u"clWindow", palette.color(QPalette::Base)},
+        {u"clWindowText", palette.color(QPalette::WindowText)},
+        {u"clBtnShadow", palette.color(QPalette::Dark)},
+        {u"clBtnHighlight", palette.color(QPalette::Light)},
+    };
+    for (const Entry& entry : entries) {
+        if (name == QStringView(entry.name)) {
+            return entry.color;
+        }
+    }
+    throw Exception("Unknown colour " + name.toString().toStdString());
+}

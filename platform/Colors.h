@@ -1,0 +1,11 @@
+// The colour names that stored layouts use, resolved against the desktop's palette.
+//
+// Fixed colours (clBlue) are what they say; system colours (clBtnFace, clWindow, clWindowText,
+// clBtnShadow, clBtnHighlight) follow the desktop's colour scheme through the application palette.
+#pragma once
+
+#include <QColor>
+#include <QStringView>
+
+// Throws Exception for a name it does not know.
+QColor ColorFromName(QStringView name);

@@ -1,0 +1,352 @@
+#include "platform/Form.h"
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Colors.h"
+#include "platform/Edit.h"
+#include "platform/Exceptions.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/PageControl.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QUiLoader>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Creates our component classes by the names the stored layout uses and hands the form itself
+// out as the layout's top-level widget.
+class FormReader final : public QUiLoader {
+public:
+    FormReader(TForm* root, std::vector<QWidget*>& components)
+        : root_(root), components_(components) {
+        setTranslationEnabled(false);
+        clearPluginPaths();
+    }
+
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        if (!parent && !rootHandedOut_) {
+            rootHandedOut_ = true;
+            root_->setObjectName(name);
+            return root_;
+        }
+        QWidget* widget = CreateComponent(className, parent);
+        if (!widget) {
+            return QUiLoader::createWidget(className, parent, name);
+        }
+        widget->setObjectName(name);
+        components_.push_back(widget);
+        return widget;
+    }
+
+private:
+    static QWidget* CreateComponent(const QString& className, QWidget* parent) {
+        if (className == u"TLabel") {
+            return new TLabel(parent);
+        }
+        if (className == u"TEdit") {
+            return new TEdit(parent);
+        }
+        if (className == u"TButton") {
+            return new TButton(parent);
+        }
+        if (className == u"TImage") {
+            return new TImage(parent);
+        }
+        if (className == u"TPageControl") {
+            return new TPageControl(parent);
+        }
+        if (className == u"TTabSheet") {
+            return new TTabSheet(parent);
+        }
+        return nullptr;
+    }
+
+    TForm* root_;
+    std::vector<QWidget*>& components_;
+    bool rootHandedOut_ = false;
+};
+
+// Multiplies and divides, rounding half away from zero, as layout arithmetic does.
+int MulDiv(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long magnitude = (std::llabs(product) + denominator / 2) / denominator;
+    return static_cast<int>(product < 0 ? -magnitude : magnitude);
+}
+
+// A font as the layout stores it: "face, height[, colour][, fsBold][, fsUnderline]". A negative
+// height is the character height in pixels without internal leading.
+struct StoredFont {
+    QString face;
+    int height = 0;
+    QColor color;
+    bool bold = false;
+    bool underline = false;
+
+    static StoredFont Parse(const QString& text) {
+        const QStringList parts = text.split(u',');
+        if (parts.size() < 2) {
+            throw Exception("Invalid font " + text.toStdString());
+        }
+        StoredFont font;
+        font.face = parts[0].trimmed();
+        bool ok = false;
+        font.height = parts[1].trimmed().toInt(&ok);
+        if (!ok || font.height == 0) {
+            throw Exception("Invalid font height in " + text.toStdString());
+        }
+        for (qsizetype i = 2; i < parts.size(); ++i) {
+            const QString part = parts[i].trimmed();
+            if (part == u"fsBold") {
+                font.bold = true;
+            } else if (part == u"fsUnderline") {
+                font.underline = true;
+            } else {
+                font.color = ColorFromName(part);
+            }
+        }
+        return font;
+    }
+
+    QFont ToFont() const {
+        QFont font(face);
+        font.setPixelSize(std::abs(height));
+        font.setBold(bold);
+        font.setUnderline(underline);
+        // Small CJK faces carry hand-tuned bitmaps; smoothing would blur them.
+        font.setStyleStrategy(QFont::NoAntialias);
+        return font;
+    }
+
+    void ApplyTo(QWidget* widget) const {
+        widget->setFont(ToFont());
+        if (color.isValid()) {
+            QPalette palette = widget->palette();
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+                palette.setColor(role, color);
+            }
+            widget->setPalette(palette);
+        }
+    }
+};
+
+int StoredInt(const QObject* object, const char* name, int fallback) {
+    const QVariant value = object->property(name);
+    return value.isValid() ? value.toInt() : fallback;
+}
+
+QString StoredString(const QObject* object, const char* name) {
+    return object->property(name).toString();
+}
+
+constexpr int kDesignDensity = 96;
+constexpr int kDesignTextHeight = 12;
+
+} // namespace
+
+TForm::TForm(QObject*, const std::string& className, const PublishedMethods& methods)
+    : QWidget(nullptr), className_(className) {
+    QFile layout(QStringLiteral(":/") + QString::fromStdString(className).toUpper());
+    if (!layout.open(QIODevice::ReadOnly)) {
+        throw EResNotFound::ForResource(className);
+    }
+    {
+        // The loader would load every designer plugin installed on the system, and with them
+        // whole other toolkits; our layouts use only our own classes, so it gets no plugin folder.
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        FormReader reader(this, components_);
+        QCoreApplication::setLibraryPaths(libraryPaths);
+        if (reader.load(&layout) != this) {
+            throw Exception("Error reading " + className + ": " +
+                            reader.errorString().toStdString());
+        }
+    }
+    ApplyStoredSettings(methods);
+    ScaleForDensity();
+    SetTabOrder();
+}
+
+void TForm::MissingComponent(const char* name) const {
+    throw Exception("Component " + std::string(name) + " missing from the layout of " + className_);
+}
+
+void TForm::ApplyStoredSettings(const PublishedMethods& methods) {
+    if (const QString color = StoredString(this, "Color"); !color.isEmpty()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, ColorFromName(color));
+        setPalette(palette);
+    }
+    if (const QString font = StoredString(this, "Font"); !font.isEmpty()) {
+        StoredFont::Parse(font).ApplyTo(this);
+    }
+    const auto handler = [&](const QWidget* component, const char* event) -> TNotifyEvent {
+        const QString name = StoredString(component, event);
+        if (name.isEmpty()) {
+            return {};
+        }
+        for (const auto& [published, method] : methods) {
+            if (name == QString::fromStdString(published)) {
+                return method;
+            }
+        }
+        throw Exception("Method " + name.toStdString() + " of " + className_ + " not found");
+    };
+    for (QWidget* component : components_) {
+        if (const QString font = StoredString(component, "Font"); !font.isEmpty()) {
+            StoredFont::Parse(font).ApplyTo(component);
+        }
+        // Handlers come last, after every stored text is in place, so loading raises nothing.
+        if (auto* edit = qobject_cast<TEdit*>(component)) {
+            edit->OnChange = handler(component, "OnChange");
+        } else if (auto* button = qobject_cast<TButton*>(component)) {
+            button->OnClick = handler(component, "OnClick");
+        }
+    }
+}
+
+void TForm::ScaleForDensity() {
+    const int storedDensity = StoredInt(this, "PixelsPerInch", kDesignDensity);
+    const int storedTextHeight = StoredInt(this, "TextHeight", kDesignTextHeight);
+    QSize client(StoredInt(this, "ClientWidth", width()),
+                 StoredInt(this, "ClientHeight", height()));
+
+    // 1. The window font follows the screen's density.
+    const int density = qRound(screen()->logicalDotsPerInch());
+    if (density != storedDensity && !StoredString(this, "Font").isEmpty()) {
+        StoredFont font = StoredFont::Parse(StoredString(this, "Font"));
+        font.height = MulDiv(font.height, density, storedDensity);
+        font.ApplyTo(this);
+    }
+
+    // 2. The layout follows the font as measured: the height of "0" decides, not the density.
+    const int measured = QFontMetrics(font()).height();
+    if (measured != storedTextHeight) {
+        const auto scale = [&](int v) { return MulDiv(v, measured, storedTextHeight); };
+        for (QWidget* component : components_) {
+            if (qobject_cast<TTabSheet*>(component)) {
+                continue; // placed by its page control
+            }
+            const QRect r = component->geometry();
+            const QPoint topLeft(scale(r.left()), scale(r.top()));
+            // 3. Pictures keep their own pixel size.
+            const auto* image = qobject_cast<TImage*>(component);
+            if (image && image->AutoSize()) {
+                component->move(topLeft);
+            } else {
+                const int right = scale(r.left() + r.width());
+                const int bottom = scale(r.top() + r.height());
+                component->setGeometry(topLeft.x(), topLeft.y(), right - topLeft.x(),
+                                       bottom - topLeft.y());
+            }
+            if (const QString stored = StoredString(component, "Font"); !stored.isEmpty()) {
+                StoredFont font = StoredFont::Parse(stored);
+                font.height = scale(font.height);
+                font.ApplyTo(component);
+            }
+            if (auto* label = qobject_cast<TLabel*>(component)) {
+                label->SetAutoSize(label->AutoSize());
+            }
+        }
+        client = QSize(scale(client.width()), scale(client.height()));
+    }
+
+    if (StoredString(this, "BorderStyle") == u"bsSingle") {
+        setFixedSize(client);
+    } else {
+        resize(client);
+    }
+    move(StoredInt(this, "Left", x()), StoredInt(this, "Top", y()));
+}
+
+void TForm::SetTabOrder() {
+    // Depth first: within each container its controls by their stored tab order, and the controls
+    // of a container right after the container itself.
+    const auto container = [&](const QWidget* w) -> QWidget* {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (p == this ||
+                std::find(components_.begin(), components_.end(), p) != components_.end()) {
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    const std::function<void(QWidget*)> visit = [&](QWidget* parent) {
+        std::vector<QWidget*> children;
+        for (QWidget* component : components_) {
+            if (container(component) == parent) {
+                children.push_back(component);
+            }
+        }
+        std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+            return StoredInt(a, "TabOrder", INT_MAX) < StoredInt(b, "TabOrder", INT_MAX);
+        });
+        for (QWidget* child : children) {
+            if (child->focusPolicy() & Qt::TabFocus) {
+                tabOrder_.push_back(child);
+            }
+            visit(child);
+        }
+    };
+    visit(this);
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i) {
+        QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    }
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!focusWidget() && !tabOrder_.empty()) {
+        tabOrder_.front()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void TForm::Close() {
+    close();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    if (OnCloseQuery) {
+        OnCloseQuery(this, canClose);
+    }
+    TCloseAction action = TCloseAction::caHide;
+    if (canClose && OnClose) {
+        OnClose(this, action);
+    }
+    if (!canClose || action == TCloseAction::caNone) {
+        event->ignore();
+        return;
+    }
+    if (Application && Application->MainForm() == this) {
+        // The window stays up until the application tears it down after the loop has ended.
+        Application->Terminate();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    // Only keys that the focused control did not take arrive here.
+    const QString text = event->text();
+    if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier &&
+        text.size() == 1 && text[0].isLetterOrNumber()) {
+        const QChar key = text[0].toUpper();
+        for (TButton* button : findChildren<TButton*>()) {
+            if (button->AccelChar() == key && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}

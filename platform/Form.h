@@ -1,0 +1,61 @@
+// TForm: a top-level window built from a stored description of its layout.
+//
+// A form subclass names its stored layout by its class name (the resource ":/" plus the name in
+// capitals, e.g. ":/TFORM1" for TForm1) and lists the handlers it publishes by name. Building
+// the form reads the layout: the window's own settings, then its components in creation order
+// with their stored settings, then the handlers bound by the names the layout gives. Texts are
+// applied before handlers are bound, so loading raises no events. The layout is then adapted to
+// the screen's density, the tab order is set and the window waits to be shown.
+//
+// Closing asks OnCloseQuery, then OnClose; closing the application's main form ends the
+// application. Letters alone click the button whose access key they are while the focus is on a
+// control that takes no typed characters.
+#pragma once
+
+#include "platform/Dispatch.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    using PublishedMethods = std::vector<std::pair<std::string, TNotifyEvent>>;
+
+    // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read.
+    TForm(QObject* Owner, const std::string& className, const PublishedMethods& methods);
+
+    void Close();
+
+    enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+    std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+protected:
+    // Finds the component the layout created under this name; throws Exception when there is
+    // none of that class.
+    template <class T> void BindComponent(T*& field, const char* name) {
+        field = findChild<T*>(QString::fromLatin1(name));
+        if (!field) {
+            MissingComponent(name);
+        }
+    }
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    [[noreturn]] void MissingComponent(const char* name) const;
+    void ApplyStoredSettings(const PublishedMethods& methods);
+    void ScaleForDensity();
+    void SetTabOrder();
+
+    std::string className_;
+    std::vector<QWidget*> components_; // in creation order
+    std::vector<QWidget*> tabOrder_;
+};

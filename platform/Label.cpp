@@ -1,0 +1,67 @@
+#include "platform/Label.h"
+
+#include "platform/Colors.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+} // namespace
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+
+void TLabel::SetCaption(const QString& caption) {
+    if (caption == text()) {
+        return;
+    }
+    setText(caption);
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    if (transparent_ != transparent) {
+        transparent_ = transparent;
+        update();
+    }
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_) {
+        return;
+    }
+    const QFontMetrics metrics(font());
+    // Resizing repaints both the old and the new rectangle, so a picture underneath reappears
+    // where a longer caption stood.
+    resize(metrics.size(kTextFlags, text()).width(), metrics.height());
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        AdjustBounds();
+    }
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!transparent_) {
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+    }
+    if (isEnabled()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+        painter.drawText(rect(), kTextFlags, text());
+        return;
+    }
+    painter.setPen(ColorFromName(u"clBtnHighlight"));
+    painter.drawText(rect().translated(1, 1), kTextFlags, text());
+    painter.setPen(ColorFromName(u"clBtnShadow"));
+    painter.drawText(rect(), kTextFlags, text());
+}

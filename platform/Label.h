@@ -1,0 +1,39 @@
+// TLabel: one line of static text that sizes itself to its caption.
+//
+// With AutoSize (the default) the label takes the width and height of its caption in its own
+// font, keeping its left and top edges, whenever the caption or the font changes; setting the
+// caption it already has does nothing. A transparent label draws only its characters, so a
+// picture under it stays visible; an opaque one first fills its rectangle with its parent's
+// colour. A disabled label draws its caption engraved: once in the highlight colour one pixel
+// right and down, then in the shadow colour in its place. "&" marks the access-key letter.
+#pragma once
+
+#include <QLabel>
+
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void AdjustBounds();
+
+    bool transparent_ = false;
+    bool autoSize_ = true;
+};
