@@ -1,0 +1,80 @@
+#include "calc/WingCG.h"
+
+#include "calc/CGText.h"
+#include "calc/Extended64.h"
+#include "calc/FieldValue.h"
+#include "platform/Exceptions.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// The float nearest to v, ties to even, rounded here in integers so that the floating-point
+// rounding mode plays no part.
+float NearestFloat(std::int32_t v) noexcept {
+    const std::uint32_t magnitude =
+        v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    std::uint32_t rounded = magnitude;
+    const int dropped = std::bit_width(magnitude) - 24;
+    if (dropped > 0) {
+        const std::uint32_t rest = magnitude & ((1u << dropped) - 1);
+        const std::uint32_t half = 1u << (dropped - 1);
+        std::uint32_t keep = magnitude >> dropped;
+        if (rest > half || (rest == half && (keep & 1) != 0)) {
+            ++keep; // may reach 2^24, which is still exact as a float
+        }
+        rounded = keep << dropped;
+    }
+    const float f = static_cast<float>(rounded); // at most 24 significant bits: exact
+    return v < 0 ? -f : f;
+}
+
+std::uint64_t Magnitude(std::int64_t v) noexcept {
+    return v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+} // namespace
+
+WingDimensions WingDimensions::FromIntegers(std::int32_t r, std::int32_t s,
+                                            std::int32_t t) noexcept {
+    return {NearestFloat(r), NearestFloat(s), NearestFloat(t)};
+}
+
+float ComputeCG(const WingDimensions& wing) {
+    // The dimensions are integers of magnitude at most 2^31, so every step before the divisions
+    // is an exact integer well inside 64 bits; the x87 unit forms them exactly as well.
+    const auto r = static_cast<std::int64_t>(wing.R);
+    const auto s = static_cast<std::int64_t>(wing.S);
+    const auto t = static_cast<std::int64_t>(wing.T);
+
+    const std::int64_t chordSum = r + t; // at most 2^32 in magnitude
+    if (chordSum == 0) {
+        throw EZeroDivide();
+    }
+    const bool sumNegative = chordSum < 0;
+    const std::uint64_t sumMagnitude = Magnitude(chordSum);
+
+    // R² + RT + T² is never negative and at most 3 * 2^62; its three terms each fit an int64, and
+    // adding them modulo 2^64 gives it exactly.
+    const std::uint64_t p = static_cast<std::uint64_t>(r * r) + static_cast<std::uint64_t>(r * t) +
+                            static_cast<std::uint64_t>(t * t);
+    const Extended64 q1 = Extended64::Quotient(sumNegative, p, 6 * sumMagnitude);
+
+    // (2T + R) * S, at most 3 * 2^62 in magnitude, formed as sign and magnitude.
+    const std::int64_t w = 2 * t + r;
+    const std::uint64_t u = Magnitude(w) * Magnitude(s);
+    const bool uNegative = (w < 0) != (s < 0);
+    const Extended64 q2 = Extended64::Quotient(uNegative != sumNegative, u, 3 * sumMagnitude);
+
+    return (q1 + q2).ToFloat();
+}
+
+std::string CGLabelText(std::string_view r, std::string_view s, std::string_view t) {
+    const WingDimensions wing =
+        WingDimensions::FromIntegers(ParseFieldValue(r), ParseFieldValue(s), ParseFieldValue(t));
+    if (wing.R == 0 || wing.S == 0 || wing.T == 0) {
+        return "CG=?";
+    }
+    return FormatCGText(static_cast<double>(ComputeCG(wing)));
+}
