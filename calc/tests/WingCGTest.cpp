@@ -1,0 +1,180 @@
+// The centre-of-gravity calculation: conversion of the dimensions, worked results bit for bit,
+// the division failure, and the label texts with the zero rule.
+#include "calc/WingCG.h"
+
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+::testing::AssertionResult SameFloat(float got, double expected) {
+    const auto want = static_cast<float>(expected);
+    if (static_cast<double>(want) != expected) {
+        return ::testing::AssertionFailure() << "expected value " << expected << " is no float";
+    }
+    if (std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(want)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << std::hexfloat << "got " << got << ", expected " << want << std::defaultfloat << " ("
+           << got << " vs " << want << ")";
+}
+
+struct ConversionCase {
+    const char* name;
+    std::int32_t value;
+    double expected;
+};
+
+class WingDimensionsTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(WingDimensionsTest, NearestFloatTiesToEven) {
+    const ConversionCase& c = GetParam();
+    const WingDimensions first = WingDimensions::FromIntegers(c.value, 3, 5);
+    EXPECT_TRUE(SameFloat(first.R, c.expected));
+    EXPECT_TRUE(SameFloat(first.S, 3.0));
+    EXPECT_TRUE(SameFloat(first.T, 5.0));
+    const WingDimensions last = WingDimensions::FromIntegers(3, 5, c.value);
+    EXPECT_TRUE(SameFloat(last.T, c.expected));
+}
+
+const ConversionCase kConversions[] = {
+    {"Small", 30, 30.0},
+    {"LargestExact", 16777216, 16777216.0},
+    {"TieDownToEven", 16777217, 16777216.0},
+    {"EvenAboveTwoTo24", 16777218, 16777218.0},
+    {"TieUpToEven", 16777219, 16777220.0},
+    {"SpacingFourTie", 33554434, 33554432.0},
+    {"SpacingFourNearest", 33554435, 33554436.0},
+    {"Int32Max", INT32_MAX, 2147483648.0},
+    {"Int32Min", INT32_MIN, -2147483648.0},
+    {"NegativeTie", -16777217, -16777216.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Integers, WingDimensionsTest, testing::ValuesIn(kConversions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ResultCase {
+    const char* name;
+    std::int32_t r, s, t;
+    double cg; // the exact value of the float result
+};
+
+class ComputeCGTest : public testing::TestWithParam<ResultCase> {};
+
+TEST_P(ComputeCGTest, GivesTheFloatOfTheStepwiseEvaluation) {
+    const ResultCase& c = GetParam();
+    EXPECT_TRUE(SameFloat(ComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t)), c.cg));
+}
+
+const ResultCase kResults[] = {
+    {"Typical", 30, 20, 15, 14.72222232818603515625},
+    {"Typical2", 25, 30, 12, 18.058559417724609375},
+    {"Typical3", 40, 35, 20, 23.3333339691162109375},
+    {"EqualChords", 20, 10, 20, 10.0},
+    {"Integral", 100, 80, 50, 55.0},
+    {"NegativeSweep", 30, -20, 15, -3.0555555820465087890625},
+    {"NegativeRoot", -30, 20, 15, -7.5},
+    {"NegativeTip", 1, 1, -2, 0.5},
+    {"TermsCancelToPositiveZero", 2, -1, 2, 0.0},
+    {"RootRoundedUp", 2147483647, 1, 1, 357913952.0},
+    {"ChordsRoundedDown", 16777217, 10, 16777217, 4194309.0},
+    {"AllNegated", -30, -20, -15, -14.72222232818603515625},
+    {"AllDoubled", 60, 40, 30, 29.4444446563720703125},
+    {"TieOfTheLabel", 1, 1, 1, 0.75},
+    {"TieOfTheLabel2", 1, 2, 1, 1.25},
+    {"AfterAFailure", 1, 5, 15, 5.739583492279052734375},
+    {"AllMax", INT32_MAX, INT32_MAX, INT32_MAX, 1610612736.0},
+    {"AllMin", INT32_MIN, INT32_MIN, INT32_MIN, -1610612736.0},
+    {"LargestMagnitude", -2147483520, 2147483647, 2147483647, 18014398509481984.0},
+    // The two terms nearly cancel; one rounding of the exact value would give
+    // 0.0580776222050189971923828125, and 53-bit steps 0.058077633380889892578125.
+    {"NearCancellation", 2131820272, -928321418, 987275881, 0.058077625930309295654296875},
+};
+
+INSTANTIATE_TEST_SUITE_P(Worked, ComputeCGTest, testing::ValuesIn(kResults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DivisionCase {
+    const char* name;
+    std::int32_t r, s, t;
+};
+
+class ComputeCGDivisionTest : public testing::TestWithParam<DivisionCase> {};
+
+TEST_P(ComputeCGDivisionTest, FailsWithZeroDivide) {
+    const DivisionCase& c = GetParam();
+    const std::string texts[] = {std::to_string(c.r), std::to_string(c.s), std::to_string(c.t)};
+    try {
+        (void)CGLabelText(texts[0], texts[1], texts[2]);
+        FAIL() << "CGLabelText returned";
+    } catch (const EZeroDivide& e) {
+        EXPECT_EQ(e.Message(), "Floating point division by zero");
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+    EXPECT_THROW((void)ComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t)), EMathError);
+}
+
+const DivisionCase kDivisions[] = {
+    {"OppositeChords", 1, 5, -1},
+    {"DifferentIntegersOppositeFloats", 16777217, 3, -16777216},
+    {"ExtremesOppositeFloats", INT32_MAX, 1, INT32_MIN},
+    {"NegativeRoot", -40, -7, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ComputeCGDivisionTest, testing::ValuesIn(kDivisions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LabelCase {
+    const char* name;
+    const char* r;
+    const char* s;
+    const char* t;
+    const char* expected;
+};
+
+class CGLabelTextTest : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(CGLabelTextTest, GivesLabel) {
+    const LabelCase& c = GetParam();
+    EXPECT_EQ(CGLabelText(c.r, c.s, c.t), c.expected);
+}
+
+const LabelCase kLabels[] = {
+    {"Typical", "30", "20", "15", "CG=14.7"},
+    {"Typical2", "25", "30", "12", "CG=18.1"},
+    {"Typical3", "40", "35", "20", "CG=23.3"},
+    {"EqualChords", "20", "10", "20", "CG=10.0"},
+    {"Integral", "100", "80", "50", "CG=55.0"},
+    {"NegativeSweep", "30", "-20", "15", "CG=-3.1"},
+    {"NegativeRoot", "-30", "20", "15", "CG=-7.5"},
+    {"NegativeTip", "1", "1", "-2", "CG=0.5"},
+    {"PositiveZero", "2", "-1", "2", "CG=0.0"},
+    {"NegativeRoundsToZero", "13", "-10", "30", "CG=-0.0"},
+    {"TieToEvenDown", "1", "2", "1", "CG=1.2"},
+    {"TieToEvenUp", "1", "1", "1", "CG=0.8"},
+    {"RootRoundedUp", "2147483647", "1", "1", "CG=357913952.0"},
+    {"ChordsRoundedDown", "16777217", "10", "16777217", "CG=4194309.0"},
+    {"LargestMagnitude", "-2147483520", "2147483647", "2147483647", "CG=18014398509481984.0"},
+    {"NearCancellation", "2131820272", "-928321418", "987275881", "CG=0.1"},
+    {"HexAndSpaces", "  $1E", "0x14", "x0F", "CG=14.7"},
+    // The zero rule: a zero, empty or invalid field gives "CG=?", before any division.
+    {"RootZero", "0", "20", "15", "CG=?"},
+    {"SweepZero", "30", "0", "15", "CG=?"},
+    {"TipZero", "30", "20", "0", "CG=?"},
+    {"RootEmpty", "", "20", "15", "CG=?"},
+    {"SweepInvalid", "30", "2.5", "15", "CG=?"},
+    {"TipOutOfRange", "30", "20", "4294967296", "CG=?"},
+    {"ZeroSweepWithOppositeChords", "1", "0", "-1", "CG=?"},
+    {"ZeroRootAndTip", "0", "5", "0", "CG=?"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, CGLabelTextTest, testing::ValuesIn(kLabels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
