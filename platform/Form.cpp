@@ -11,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -82,6 +84,14 @@ int MulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(product < 0 ? -magnitude : magnitude);
 }
 
+bool HasBoldStyle(const QString& face) {
+    const QString family = QFontInfo(QFont(face)).family();
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+        return QFontDatabase::weight(family, style) >= QFont::Bold;
+    });
+}
+
 // A font as the layout stores it: "face, height[, colour][, fsBold][, fsUnderline]". A negative
 // height is the character height in pixels without internal leading.
 struct StoredFont {
@@ -121,6 +131,12 @@ struct StoredFont {
         font.setPixelSize(std::abs(height));
         font.setBold(bold);
         font.setUnderline(underline);
+        if (bold && !HasBoldStyle(face)) {
+            // Without a bold weight the face is emboldened by widening each glyph a pixel to
+            // the right; give every character that pixel of advance so the text keeps its
+            // designed width and the thickened glyphs do not touch.
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+        }
         // Small CJK faces carry hand-tuned bitmaps; smoothing would blur them.
         font.setStyleStrategy(QFont::NoAntialias);
         return font;

@@ -1,0 +1,283 @@
+// The application object and the form: failure reporting, form creation, events and closing.
+#include "platform/Application.h"
+#include "platform/Components.h"
+#include "tests/support/ModalWatcher.h"
+#include "tests/support/TestMain.h"
+
+#include <QClipboard>
+
+namespace {
+
+// A form built from a small stored layout whose handlers the test controls.
+class TProbeForm : public TForm {
+public:
+    explicit TProbeForm(QObject* Owner);
+
+    TEdit* Edit1 = nullptr;
+    TButton* Button1 = nullptr;
+    TLabel* Label1 = nullptr;
+
+    int changes = 0;
+    std::function<void()> onClick;
+    bool referenceSetWhileLoading = false;
+};
+
+TProbeForm* ProbeForm = nullptr;
+
+TProbeForm::TProbeForm(QObject* Owner)
+    : TForm(Owner, "TProbeForm",
+            {{"EditChange", [this](TObject*) { ++changes; }}, {"ButtonClick", [this](TObject*) {
+                                                                   if (onClick) {
+                                                                       onClick();
+                                                                   }
+                                                               }}}) {
+    referenceSetWhileLoading = ProbeForm == this;
+    BindComponent(Edit1, "Edit1");
+    BindComponent(Button1, "Button1");
+    BindComponent(Label1, "Label1");
+}
+
+// A form whose stored layout does not exist.
+class TMissingForm : public TForm {
+public:
+    explicit TMissingForm(QObject* Owner) : TForm(Owner, "TMissingForm", {}) {}
+};
+
+// A form whose construction is cancelled silently.
+class TAbortingForm : public TProbeForm {
+public:
+    explicit TAbortingForm(QObject* Owner) : TProbeForm(Owner) { throw EAbort(); }
+};
+
+// An object whose event handling throws, as a bug in the toolkit's callbacks would.
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            throw EZeroDivide();
+        }
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ModalWatcher> watcher_;
+    std::size_t expectedBoxes_ = 0;
+
+    const ModalWatcher::Box& OnlyBox() const {
+        const auto& boxes = watcher_->boxes;
+        if (boxes.size() != 1) {
+            qFatal("expected exactly one error box, saw %zu", boxes.size());
+        }
+        return boxes.front();
+    }
+
+private slots:
+    void init() {
+        watcher_ = std::make_unique<ModalWatcher>();
+        expectedBoxes_ = 0;
+    }
+
+    void cleanup() {
+        QCOMPARE(watcher_->boxes.size(), expectedBoxes_);
+        watcher_.reset();
+        Application->OnException = nullptr;
+    }
+
+    void handlerFailureIsReported_data() {
+        QTest::addColumn<std::function<void()>>("failure");
+        QTest::addColumn<QString>("expectedText"); // empty: no box at all
+        QTest::newRow("division by zero") << std::function<void()>([] { throw EZeroDivide(); })
+                                          << QStringLiteral("Floating point division by zero.");
+        QTest::newRow("missing resource")
+            << std::function<void()>([] { throw EResNotFound::ForResource("TX"); })
+            << QStringLiteral("Resource TX not found.");
+        QTest::newRow("message shown as plain text")
+            << std::function<void()>([] { throw Exception("<b>bold</b> & more"); })
+            << QStringLiteral("<b>bold</b> & more.");
+        QTest::newRow("standard library failure")
+            << std::function<void()>([] { throw std::runtime_error("out of range"); })
+            << QStringLiteral("out of range.");
+        QTest::newRow("silent abort") << std::function<void()>([] { throw EAbort(); }) << QString();
+    }
+
+    void handlerFailureIsReported() {
+        QFETCH(std::function<void()>, failure);
+        QFETCH(QString, expectedText);
+        TProbeForm form(Application);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.onClick = failure;
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+        expectedBoxes_ = expectedText.isEmpty() ? 0 : 1;
+        QCOMPARE(watcher_->boxes.size(), expectedBoxes_);
+        if (expectedBoxes_ == 1) {
+            const auto& box = OnlyBox();
+            QCOMPARE(box.title, QString::fromStdString(Application->Title()));
+            QCOMPARE(box.text, expectedText);
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(box.format, Qt::PlainText);
+            QCOMPARE(box.modality, Qt::ApplicationModal);
+            QCOMPARE(box.parent.data(), &form);
+        }
+        // The form goes on working after the report.
+        form.onClick = nullptr;
+        QTest::keyClick(form.Edit1, Qt::Key_7);
+        QCOMPARE(form.changes, 1);
+    }
+
+    void windowIsBlockedWhileTheBoxIsOpen() {
+        TProbeForm form(Application);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.onClick = [] { throw EZeroDivide(); };
+        form.Edit1->setFocus();
+        bool blocked = false;
+        watcher_->whileOpen = [&](QMessageBox* box) {
+            // Input to the form goes nowhere while the box is up: the key is sent as the window
+            // system would send it, where modality is enforced.
+            blocked = QApplication::activeModalWidget() == box;
+            QTest::keyClick(form.windowHandle(), Qt::Key_5);
+        };
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        expectedBoxes_ = 1;
+        QVERIFY(blocked);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("0"));
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+    }
+
+    void assignedExceptionEventReplacesTheBox() {
+        TProbeForm form(Application);
+        form.onClick = [] { throw EZeroDivide(); };
+        QObject* sender = nullptr;
+        std::string message;
+        Application->OnException = [&](QObject* s, const Exception& e) {
+            sender = s;
+            message = e.Message();
+        };
+        form.Button1->click();
+        QCOMPARE(sender, form.Button1);
+        QCOMPARE(message, std::string("Floating point division by zero"));
+    }
+
+    void failuresEscapingEventHandlingAreReported() {
+        ThrowingObject object;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&object, &event);
+        expectedBoxes_ = 1;
+        QCOMPARE(OnlyBox().text, QStringLiteral("Floating point division by zero."));
+    }
+
+    void fieldRaisesChangeOncePerChangeOfItsText() {
+        TProbeForm form(Application);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(form.changes, 0); // the stored "0" was applied before the handler was bound
+        form.Edit1->setText(QStringLiteral("0"));
+        QCOMPARE(form.changes, 0);
+        form.Edit1->setText(QStringLiteral("1"));
+        QCOMPARE(form.changes, 1);
+        form.Edit1->setFocus();
+        QTest::keyClick(form.Edit1, Qt::Key_2);
+        QCOMPARE(form.changes, 2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("345"));
+        form.Edit1->selectAll();
+        QTest::keyClick(form.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("345"));
+        QCOMPARE(form.changes, 3);
+        QTest::keyClick(form.Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
+        QCOMPARE(form.changes, 4);
+    }
+
+    void disabledLabelIsEngraved() {
+        TProbeForm form(Application);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Label1->size(), QSize(30, 12)); // sized to "Probe" in the window font
+        const QImage image = form.Label1->grab().toImage();
+        const QRgb face = form.palette().color(QPalette::Window).rgb();
+        const QRgb highlight = QApplication::palette().color(QPalette::Light).rgb();
+        const QRgb shadow = QApplication::palette().color(QPalette::Dark).rgb();
+        int highlights = 0;
+        int shadows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                QVERIFY2(pixel == face || pixel == highlight || pixel == shadow,
+                         qPrintable(QStringLiteral("unexpected colour at %1,%2").arg(x).arg(y)));
+                highlights += pixel == highlight;
+                if (pixel == shadow) {
+                    ++shadows;
+                    // Every shadow stroke has its highlight one pixel right and down, unless
+                    // another shadow stroke covers it or it falls outside the label.
+                    if (x + 1 < image.width() && y + 1 < image.height()) {
+                        const QRgb below = image.pixel(x + 1, y + 1);
+                        QVERIFY(below == highlight || below == shadow);
+                    }
+                }
+            }
+        }
+        QVERIFY(highlights > 0);
+        QVERIFY(shadows > 0);
+    }
+
+    void failedFormCreationShowsOneBoxAndEndsCleanly() {
+        TMissingForm* reference = nullptr;
+        QCOMPARE(RunMainForm(reference), 0);
+        QVERIFY(reference == nullptr);
+        QVERIFY(Application->MainForm() == nullptr);
+        expectedBoxes_ = 1;
+        QCOMPARE(OnlyBox().text, QStringLiteral("Resource TMissingForm not found."));
+    }
+
+    void silentAbortDuringStartUpIsShown() {
+        TAbortingForm* reference = nullptr;
+        QCOMPARE(RunMainForm(reference), 0);
+        QVERIFY(reference == nullptr);
+        expectedBoxes_ = 1;
+        QCOMPARE(OnlyBox().text, QStringLiteral("Operation aborted."));
+    }
+
+    void closingAFormThatIsNotTheMainFormHidesIt() {
+        TProbeForm form(Application);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Close();
+        QVERIFY(!form.isVisible());
+    }
+
+    // Runs last: the first form created through the application object stays the main form.
+    void mainFormRunsUntilItIsClosed() {
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        Application->CreateForm(ProbeForm);
+        QVERIFY(ProbeForm->referenceSetWhileLoading);
+        QCOMPARE(static_cast<TForm*>(ProbeForm), Application->MainForm());
+        QVERIFY(!ProbeForm->isVisible());
+
+        QTimer::singleShot(0, [] {
+            QVERIFY(ProbeForm->isVisible());
+            ProbeForm->Close();
+        });
+        guard.start(5000);
+        Application->Run();
+        QVERIFY(!timedOut);
+        QVERIFY(ProbeForm->isVisible()); // it goes with the application object, not before
+    }
+};
+
+WINGCG_TEST_MAIN(ShellTest)
+#include "ShellTest.moc"
