@@ -1,7 +1,9 @@
 // The calculation against an independent reference: the same twelve steps run on the x87 unit of
 // an x86-64 processor, whose long double has the 64-bit significand that the result is defined
-// by. Over a million generated triples every float and every label must agree bit for bit.
+// by. Over a million generated triples every rounded intermediate, every float and every label
+// must agree bit for bit.
 #include "calc/CGText.h"
+#include "calc/Extended64.h"
 #include "calc/WingCG.h"
 
 #include "platform/Exceptions.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -54,6 +57,42 @@ template <typename F> Reference Stepwise(float fr, float fs, float ft) {
     const F q2 = u / v;
     const F sum = q1 + q2;
     return {false, static_cast<float>(sum)};
+}
+
+// An x87 extended value as sign, 64-bit significand (with its explicit leading bit) and
+// exponent.
+Extended64 FromX87(long double value) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    return Extended64::FromParts((signAndExponent & 0x8000) != 0, significand,
+                                 (signAndExponent & 0x7FFF) - 16383 - 63);
+}
+
+// The rounded steps 5, 10 and 11 in both arithmetics, compared at all 64 bits: a wrong rounding
+// there seldom changes the float, so it is caught here rather than in the result. Returns which
+// step differs, or nullptr.
+const char* FirstDifferingStep(float fr, float fs, float ft) {
+    const long double r = fr, s = fs, t = ft;
+    const long double p = r * r + r * t + t * t;
+    const long double d = (r + t) * 6.0f;
+    const long double u = (2.0f * t + r) * s;
+    const long double v = (r + t) * 3.0f;
+    // Steps 1 to 4 and 6 to 9 are exact integers below 2^64.
+    auto magnitude = [](long double x) { return static_cast<std::uint64_t>(x < 0 ? -x : x); };
+    const Extended64 q1 = Extended64::Quotient((p < 0) != (d < 0), magnitude(p), magnitude(d));
+    const Extended64 q2 = Extended64::Quotient((u < 0) != (v < 0), magnitude(u), magnitude(v));
+    if (q1 != FromX87(p / d)) {
+        return "first quotient";
+    }
+    if (!q2.IsZero() && q2 != FromX87(u / v)) {
+        return "second quotient";
+    }
+    const Extended64 sum = q1 + q2;
+    return sum == FromX87(p / d + u / v) ? nullptr : "sum";
 }
 
 std::string LabelOf(float cg) {
@@ -190,6 +229,10 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             if (!threw) {
                 report(x, "no EZeroDivide");
             }
+            continue;
+        }
+        if (const char* step = FirstDifferingStep(wing.R, wing.S, wing.T)) {
+            report(x, std::string(step) + " differs at 64 bits");
             continue;
         }
         const float got = ComputeCG(wing);
