@@ -1,10 +1,22 @@
 #include "platform/Button.h"
 
 #include <QKeyEvent>
+#include <QShortcutEvent>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, [this] { Dispatch(this, OnClick); });
+}
+
+void TButton::SetCaption(const QString& caption) {
+    setText(caption);
+    if (shiftedAccelId_ != 0) {
+        releaseShortcut(shiftedAccelId_);
+        shiftedAccelId_ = 0;
+    }
+    if (const QChar accel = AccelChar(); !accel.isNull()) {
+        shiftedAccelId_ = grabShortcut(QKeySequence(QStringLiteral("Alt+Shift+") + accel));
+    }
 }
 
 QChar TButton::AccelChar() const {
@@ -18,6 +30,18 @@ QChar TButton::AccelChar() const {
         }
     }
     return QChar();
+}
+
+bool TButton::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut &&
+        static_cast<QShortcutEvent*>(event)->shortcutId() == shiftedAccelId_ &&
+        shiftedAccelId_ != 0) {
+        if (isEnabled()) {
+            animateClick();
+        }
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {

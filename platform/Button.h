@@ -1,9 +1,10 @@
 // TButton: a push button with an access key.
 //
-// "&" in the caption marks the access-key letter: Alt plus the letter clicks the button wherever
-// the focus is in its window, and the letter alone does so while the focus is on a control that
-// takes no typed characters (the form handles that). Space and Enter click it while it has the
-// focus. It is never a default button: Enter elsewhere in the window does not click it.
+// "&" in the caption marks the access-key letter: Alt plus the letter, in either case, clicks the
+// button wherever the focus is in its window, and the letter alone does so while the focus is on
+// a control that takes no typed characters (the form handles that). Space and Enter click it
+// while it has the focus. It is never a default button: Enter elsewhere in the window does not
+// click it.
 #pragma once
 
 #include "platform/Dispatch.h"
@@ -12,8 +13,11 @@
 
 class TButton : public QPushButton {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE SetCaption)
 public:
     explicit TButton(QWidget* parent = nullptr);
+
+    void SetCaption(const QString& caption);
 
     // The access-key letter in upper case, or 0 when the caption has none.
     QChar AccelChar() const;
@@ -21,5 +25,9 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int shiftedAccelId_ = 0; // Alt+Shift+letter; the toolkit itself grabs only Alt+letter
 };
