@@ -1,0 +1,84 @@
+#include "Bmp4.h"
+
+#include <stdexcept>
+
+namespace wingart {
+
+namespace {
+
+constexpr int FileHeaderBytes = 14;
+constexpr int InfoHeaderBytes = 40;
+constexpr int PaletteBytes = 16 * 4;
+// 96 pixels per inch, the density the window layout is made for.
+constexpr std::uint32_t PixelsPerMetre = 3780;
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xff));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+} // namespace
+
+int bmp4RowBytes(int width) {
+    return ((width + 1) / 2 + 3) / 4 * 4;
+}
+
+std::vector<std::uint8_t> encodeBmp4(const IndexedPicture& picture, const Palette16& palette) {
+    if (picture.width <= 0 || picture.height <= 0)
+        throw std::invalid_argument("empty picture");
+    if (picture.index.size() != static_cast<std::size_t>(picture.width) * picture.height)
+        throw std::invalid_argument("pixel count does not match the picture size");
+    for (std::uint8_t i : picture.index)
+        if (i > 15)
+            throw std::invalid_argument("palette index above 15");
+
+    const auto rowBytes = static_cast<std::uint32_t>(bmp4RowBytes(picture.width));
+    const auto imageBytes = rowBytes * static_cast<std::uint32_t>(picture.height);
+    const std::uint32_t pixelOffset = FileHeaderBytes + InfoHeaderBytes + PaletteBytes;
+
+    std::vector<std::uint8_t> out;
+    out.reserve(pixelOffset + imageBytes);
+
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, pixelOffset + imageBytes);
+    put32(out, 0); // two reserved words
+    put32(out, pixelOffset);
+
+    put32(out, InfoHeaderBytes);
+    put32(out, static_cast<std::uint32_t>(picture.width));
+    put32(out, static_cast<std::uint32_t>(picture.height)); // positive: rows bottom-up
+    put16(out, 1);                                          // planes
+    put16(out, 4);                                          // bits per pixel
+    put32(out, 0);                                          // no compression
+    put32(out, imageBytes);
+    put32(out, PixelsPerMetre);
+    put32(out, PixelsPerMetre);
+    put32(out, 16); // colours used
+    put32(out, 0);  // all colours important
+
+    for (const Rgb& c : palette) {
+        out.push_back(c.b);
+        out.push_back(c.g);
+        out.push_back(c.r);
+        out.push_back(0);
+    }
+
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const std::size_t rowStart = out.size();
+        for (int x = 0; x < picture.width; x += 2) {
+            const std::uint8_t hi = picture.at(x, y);
+            const std::uint8_t lo = x + 1 < picture.width ? picture.at(x + 1, y) : 0;
+            out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
+        }
+        out.resize(rowStart + rowBytes, 0);
+    }
+    return out;
+}
+
+} // namespace wingart

@@ -1,0 +1,35 @@
+// Writes a 16-colour picture as an uncompressed 4-bit Windows bitmap (BITMAPFILEHEADER followed by
+// BITMAPINFOHEADER, palette as blue, green, red and a zero byte, rows bottom-up and padded to four
+// bytes, the left pixel of each pair in the high nibble). Qt has no writer for this depth, and the
+// drawing is kept in exactly this form so that it can be compared byte for byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace wingart {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+using Palette16 = std::array<Rgb, 16>;
+
+// A picture of palette indices 0-15, row by row from the top, left to right.
+struct IndexedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> index;
+
+    std::uint8_t at(int x, int y) const { return index[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Stored row length in bytes: two pixels a byte, rounded up to a multiple of four.
+int bmp4RowBytes(int width);
+
+// The complete file contents. Throws std::invalid_argument for an empty picture, an index above 15
+// or a pixel count that does not match the size.
+std::vector<std::uint8_t> encodeBmp4(const IndexedPicture& picture, const Palette16& palette);
+
+} // namespace wingart
