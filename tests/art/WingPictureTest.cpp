@@ -1,0 +1,387 @@
+// Checks the committed wing picture as the window will show it: file layout, palette, where the
+// outline, lines, arrows and symbol fall, and that every label and field stands on white.
+#include "ArtFiles.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int W = 636;
+constexpr int H = 318;
+constexpr int RowBytes = 320;
+constexpr int PixelOffset = 14 + 40 + 16 * 4;
+
+// Palette entries as red, green, blue, in stored order.
+constexpr std::array<std::array<int, 3>, 16> expectedPalette = {{
+    {46, 71, 126},
+    {112, 103, 105},
+    {52, 115, 187},
+    {140, 146, 158},
+    {200, 64, 77},
+    {188, 184, 193},
+    {209, 217, 229},
+    {239, 239, 239},
+    {255, 24, 24},
+    {255, 41, 41},
+    {255, 57, 57},
+    {255, 123, 123},
+    {255, 189, 189},
+    {255, 214, 214},
+    {255, 239, 239},
+    {255, 255, 255},
+}};
+
+constexpr int DarkBlue = 0, DarkGrey = 1, SecondBlue = 2, GreySmooth = 3, Crossing = 4, Red = 8,
+              White = 15;
+
+// Solid red: the ink of arrows and symbol and its two darkest smoothing shades.
+bool isStrongRed(int i) {
+    return i >= 8 && i <= 10;
+}
+
+// Reads the committed file once, with a decoder of its own that follows the stored layout.
+class WingPicture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { bytes_ = arttest::readBytes(WINGCG_WING_BMP); }
+
+    static const std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+    static std::uint32_t u16(std::size_t at) { return bytes_[at] | bytes_[at + 1] << 8; }
+    static std::uint32_t u32(std::size_t at) { return u16(at) | u16(at + 2) << 16; }
+
+    static int pixel(int x, int y) {
+        const std::uint8_t b =
+            bytes_[PixelOffset + static_cast<std::size_t>(H - 1 - y) * RowBytes + x / 2];
+        return x % 2 == 0 ? b >> 4 : b & 0x0f;
+    }
+
+    // True when no pixel in the rectangle is anything but white.
+    static bool allWhite(int left, int top, int width, int height) {
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                if (pixel(x, y) != White)
+                    return false;
+        return true;
+    }
+
+    // Length of the run of solid red pixels through (x, y) in its row.
+    static int strongRedRun(int x, int y) {
+        if (!isStrongRed(pixel(x, y)))
+            return 0;
+        int left = x, right = x;
+        while (left > 0 && isStrongRed(pixel(left - 1, y)))
+            --left;
+        while (right < W - 1 && isStrongRed(pixel(right + 1, y)))
+            ++right;
+        return right - left + 1;
+    }
+
+private:
+    static inline std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(WingPicture, HeadersDescribeUncompressed4BitBottomUpPicture) {
+    ASSERT_EQ(bytes().size(), static_cast<std::size_t>(PixelOffset + RowBytes * H));
+    EXPECT_EQ(bytes()[0], 'B');
+    EXPECT_EQ(bytes()[1], 'M');
+    EXPECT_EQ(u32(2), bytes().size()) << "file size field";
+    EXPECT_EQ(u32(6), 0u) << "reserved words";
+    EXPECT_EQ(u32(10), static_cast<std::uint32_t>(PixelOffset));
+    EXPECT_EQ(u32(14), 40u) << "info header size";
+    EXPECT_EQ(u32(18), static_cast<std::uint32_t>(W));
+    EXPECT_EQ(u32(22), static_cast<std::uint32_t>(H)) << "positive height: rows stored bottom-up";
+    EXPECT_EQ(u16(26), 1u) << "planes";
+    EXPECT_EQ(u16(28), 4u) << "bits per pixel";
+    EXPECT_EQ(u32(30), 0u) << "compression";
+    EXPECT_EQ(u32(34), static_cast<std::uint32_t>(RowBytes * H)) << "image size";
+    EXPECT_EQ(u32(46), 16u) << "colours used";
+}
+
+TEST_F(WingPicture, PaletteEntriesInOrderAsBlueGreenRedZero) {
+    for (int i = 0; i < 16; ++i) {
+        const std::size_t at = 54 + 4 * static_cast<std::size_t>(i);
+        SCOPED_TRACE("palette entry " + std::to_string(i));
+        EXPECT_EQ(bytes()[at], expectedPalette[i][2]);
+        EXPECT_EQ(bytes()[at + 1], expectedPalette[i][1]);
+        EXPECT_EQ(bytes()[at + 2], expectedPalette[i][0]);
+        EXPECT_EQ(bytes()[at + 3], 0);
+    }
+}
+
+TEST_F(WingPicture, RowPaddingIsZero) {
+    for (int row = 0; row < H; ++row) {
+        const std::size_t end = PixelOffset + static_cast<std::size_t>(row + 1) * RowBytes;
+        EXPECT_EQ(bytes()[end - 2], 0) << "stored row " << row;
+        EXPECT_EQ(bytes()[end - 1], 0) << "stored row " << row;
+    }
+}
+
+// Qt's own reader, which the window uses, must see the same picture.
+TEST_F(WingPicture, QtReaderSeesTheSamePixelsAndColours) {
+    QImage image;
+    ASSERT_TRUE(image.load(WINGCG_WING_BMP));
+    ASSERT_EQ(image.size(), QSize(W, H));
+    ASSERT_EQ(image.format(), QImage::Format_Indexed8);
+    const QList<QRgb> table = image.colorTable();
+    ASSERT_EQ(table.size(), 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(table[i],
+                  qRgb(expectedPalette[i][0], expectedPalette[i][1], expectedPalette[i][2]))
+            << "entry " << i;
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differing += image.pixelIndex(x, y) != pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+struct PixelCase {
+    const char* name;
+    int x, y;
+    std::set<int> allowed;
+    friend void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WingPixel : public WingPicture, public ::testing::WithParamInterface<PixelCase> {};
+
+TEST_P(WingPixel, HasItsPaletteColour) {
+    const PixelCase& c = GetParam();
+    EXPECT_TRUE(c.allowed.count(pixel(c.x, c.y)))
+        << "(" << c.x << ", " << c.y << ") is index " << pixel(c.x, c.y);
+}
+
+// Slanted edges are checked in columns where they pass within a third of a pixel of a pixel centre:
+// the leading edges there are fully inked, the flatter trailing edges at least in the first
+// smoothing shade.
+INSTANTIATE_TEST_SUITE_P(
+    Drawing, WingPixel,
+    ::testing::Values(
+        PixelCase{"NoseApex", 301, 40, {DarkGrey}},
+        PixelCase{"LeftTipLeadingCorner", 9, 235, {DarkGrey}},
+        PixelCase{"LeftTipTrailingCorner", 9, 300, {DarkGrey}},
+        PixelCase{"RootTrailingEdgeOnCentreLine", 301, 202, {DarkGrey}},
+        PixelCase{"RightTipTrailingCorner", 594, 300, {DarkGrey}},
+        PixelCase{"RightTipLeadingCorner", 594, 235, {DarkGrey}},
+        PixelCase{"LeftLeadingEdge", 151, 140, {DarkGrey}},
+        PixelCase{"RightLeadingEdge", 451, 140, {DarkGrey}},
+        PixelCase{"RightLeadingEdgeNearTip", 561, 213, {DarkGrey}},
+        PixelCase{"LeftTrailingEdge", 155, 251, {DarkGrey, GreySmooth}},
+        PixelCase{"RightTrailingEdge", 447, 251, {DarkGrey, GreySmooth}},
+        PixelCase{"LeftTipChord", 9, 270, {DarkGrey}},
+        PixelCase{"RightTipChord", 594, 270, {DarkGrey}},
+        PixelCase{"CentreLineUpper", 301, 100, {DarkGrey}},
+        PixelCase{"CentreLineLower", 301, 180, {DarkGrey}},
+        PixelCase{"NoseLevelStart", 269, 40, {DarkBlue}},
+        PixelCase{"NoseLevelMiddle", 450, 40, {DarkBlue}},
+        PixelCase{"NoseLevelEnd", 626, 40, {DarkBlue}},
+        PixelCase{"BeforeNoseLevel", 267, 40, {White}},
+        PixelCase{"CgLevelStart", 269, 148, {DarkBlue}},
+        PixelCase{"CgLevelMiddle", 287, 148, {DarkBlue}},
+        PixelCase{"RootLevelUpperRow", 315, 202, {SecondBlue}},
+        PixelCase{"RootLevelLowerRow", 315, 203, {SecondBlue}},
+        PixelCase{"RootLevelEnd", 334, 202, {SecondBlue}},
+        PixelCase{"TipLeadingLevel", 600, 235, {DarkBlue}},
+        PixelCase{"TipLeadingLevelEnd", 626, 235, {DarkBlue}},
+        PixelCase{"TipTrailingLevel", 600, 300, {DarkBlue}},
+        PixelCase{"TipTrailingLevelEnd", 626, 300, {DarkBlue}},
+        PixelCase{"TipTrailingLevelFaintEnd", 627, 300, {6, 7}},
+        PixelCase{"CgArrowShaft", 280, 100, {Red}}, PixelCase{"RArrowShaft", 321, 120, {Red}},
+        PixelCase{"SArrowShaft", 610, 140, {Red}}, PixelCase{"TArrowShaft", 610, 270, {Red}},
+        PixelCase{"CgArrowTopTip", 280, 40, {Crossing}},
+        PixelCase{"CgArrowBottomTip", 280, 148, {Crossing}},
+        PixelCase{"RArrowTopTip", 321, 40, {Crossing}},
+        PixelCase{"RArrowBottomTipOnRowAboveLine", 321, 202, {Crossing}},
+        PixelCase{"BelowRArrowTip", 321, 203, {SecondBlue}},
+        PixelCase{"SArrowTopTip", 610, 40, {Crossing}},
+        PixelCase{"SAndTArrowsMeet", 610, 235, {Crossing}},
+        PixelCase{"TArrowBottomTip", 610, 300, {Crossing}},
+        PixelCase{"CgArrowCrossesLeadingEdge", 280, 54, {Crossing}},
+        PixelCase{"RArrowCrossesLeadingEdge", 321, 53, {Crossing}},
+        PixelCase{"SymbolUpperRightFilled", 305, 145, {Red}},
+        PixelCase{"SymbolLowerLeftFilled", 298, 152, {Red}},
+        PixelCase{"SymbolUpperLeftWhite", 298, 145, {White}},
+        PixelCase{"SymbolLowerRightWhite", 305, 152, {White}},
+        PixelCase{"CentreLineHiddenUnderSymbol", 301, 145, {White}},
+        PixelCase{"SymbolRimMeetsCentreLineAbove", 301, 141, {Crossing}},
+        PixelCase{"SymbolRimMeetsCentreLineBelow", 301, 156, {Crossing}},
+        PixelCase{"SymbolRimMeetsCgLevel", 294, 148, {Crossing}},
+        PixelCase{"SymbolRimRight", 309, 149, {8, 9, 10, 11}},
+        PixelCase{"InsideWing", 200, 200, {White}}, PixelCase{"PictureCorner", 0, 0, {White}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeadCase {
+    const char* name;
+    int x, tipRow, inward; // inward: +1 for a head pointing up, -1 for one pointing down
+    friend void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ArrowHead : public WingPicture, public ::testing::WithParamInterface<HeadCase> {};
+
+// A solid head ten pixels long and nine wide at its base, on a one-pixel shaft.
+TEST_P(ArrowHead, IsTenLongAndNineWide) {
+    const HeadCase& c = GetParam();
+    EXPECT_EQ(strongRedRun(c.x, c.tipRow + c.inward * 9), 9) << "base of the head";
+    EXPECT_LE(strongRedRun(c.x, c.tipRow + c.inward * 4), 5) << "head narrows to its tip";
+    EXPECT_EQ(strongRedRun(c.x, c.tipRow + c.inward * 10), 1) << "shaft behind the head";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawing, ArrowHead,
+    ::testing::Values(HeadCase{"CgTop", 280, 40, 1}, HeadCase{"CgBottom", 280, 148, -1},
+                      HeadCase{"RTop", 321, 40, 1}, HeadCase{"RBottom", 321, 202, -1},
+                      HeadCase{"STop", 610, 40, 1}, HeadCase{"SBottom", 610, 235, -1},
+                      HeadCase{"TTop", 610, 235, 1}, HeadCase{"TBottom", 610, 300, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WingPicture, DarkRedOnlyAtTheTwelvePlacesWhereRedMeetsALine) {
+    const std::set<std::pair<int, int>> expected = {{280, 40},  {321, 40},  {610, 40},  {321, 53},
+                                                    {280, 54},  {301, 141}, {280, 148}, {294, 148},
+                                                    {301, 156}, {321, 202}, {610, 235}, {610, 300}};
+    std::set<std::pair<int, int>> found;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (pixel(x, y) == Crossing)
+                found.insert({x, y});
+    EXPECT_EQ(found, expected);
+}
+
+// The rim and the filled quarters, without their faintest smoothing, span about 15 pixels across
+// and down.
+TEST_F(WingPicture, SymbolIsAboutFifteenPixelsAcross) {
+    auto isSymbolInk = [](int i) { return i == Crossing || (i >= 8 && i <= 11); };
+    int left = W, right = -1, top = H, bottom = -1;
+    for (int x = 286; x <= 318; ++x)
+        if (isSymbolInk(pixel(x, 149))) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    for (int y = 132; y <= 165; ++y)
+        if (isSymbolInk(pixel(302, y))) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(right - left + 1, 14);
+    EXPECT_LE(right - left + 1, 17);
+    EXPECT_GE(bottom - top + 1, 14);
+    EXPECT_LE(bottom - top + 1, 17);
+}
+
+TEST_F(WingPicture, MostlyWhite) {
+    int white = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            white += pixel(x, y) == White;
+    const double fraction = static_cast<double>(white) / (W * H);
+    EXPECT_GT(fraction, 0.94);
+    EXPECT_LT(fraction, 0.98);
+}
+
+TEST_F(WingPicture, FigureFillsItsBoundingBoxExactly) {
+    int left = W, right = -1, top = H, bottom = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (pixel(x, y) != White) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 7);
+    EXPECT_EQ(right, 627);
+    EXPECT_EQ(top, 39);
+    EXPECT_EQ(bottom, 302);
+}
+
+// Every non-white pixel is reachable from every other through non-white neighbours, diagonals
+// included: no stray specks, no detached parts.
+TEST_F(WingPicture, FigureIsOneConnectedShape) {
+    std::vector<char> seen(static_cast<std::size_t>(W * H), 0);
+    int components = 0;
+    for (int y0 = 0; y0 < H; ++y0)
+        for (int x0 = 0; x0 < W; ++x0) {
+            if (pixel(x0, y0) == White || seen[static_cast<std::size_t>(y0 * W + x0)])
+                continue;
+            ++components;
+            std::vector<std::pair<int, int>> stack = {{x0, y0}};
+            seen[static_cast<std::size_t>(y0 * W + x0)] = 1;
+            while (!stack.empty()) {
+                auto [x, y] = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= W || ny >= H || pixel(nx, ny) == White)
+                            continue;
+                        char& s = seen[static_cast<std::size_t>(ny * W + nx)];
+                        if (!s) {
+                            s = 1;
+                            stack.push_back({nx, ny});
+                        }
+                    }
+            }
+        }
+    EXPECT_EQ(components, 1);
+}
+
+struct ControlCase {
+    const char* name;
+    int left, top, width, height;
+    friend void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ControlPlacement : public WingPicture, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlPlacement, StandsOnWhiteOnly) {
+    const ControlCase& c = GetParam();
+    EXPECT_TRUE(allWhite(c.left, c.top, c.width, c.height));
+}
+
+// Stored positions and sizes; LabelCG is sized for the longest caption that must fit, ten
+// characters of six pixels.
+INSTANTIATE_TEST_SUITE_P(Window, ControlPlacement,
+                         ::testing::Values(ControlCase{"Label3", 352, 120, 48, 12},
+                                           ControlCase{"Label5", 336, 136, 12, 12},
+                                           ControlCase{"Edit1", 352, 136, 41, 17},
+                                           ControlCase{"Label4", 544, 88, 48, 12},
+                                           ControlCase{"Label6", 536, 104, 12, 12},
+                                           ControlCase{"Edit2", 552, 104, 41, 17},
+                                           ControlCase{"Label7", 536, 240, 48, 12},
+                                           ControlCase{"Label8", 528, 256, 12, 12},
+                                           ControlCase{"Edit3", 544, 256, 41, 17},
+                                           ControlCase{"Label2", 224, 96, 48, 12},
+                                           ControlCase{"LabelCGTenCharacters", 216, 112, 60, 12},
+                                           ControlCase{"Label9", 24, 24, 137, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WingPicture, ElevenCharacterCgCaptionRunsIntoTheCgArrow) {
+    EXPECT_FALSE(allWhite(216, 112, 11 * 6, 12));
+    // What it runs into is the arrow's shaft, not some stray mark.
+    EXPECT_EQ(pixel(280, 112), Red);
+}
+
+TEST(WingGenerator, RegeneratesTheCommittedPictureByteForByte) {
+    arttest::ScratchDir dir("wing");
+    const auto out = dir.path() / "wing.bmp";
+    ASSERT_EQ(arttest::runWingdraw({out.string()}), 0);
+    const std::vector<std::uint8_t> generated = arttest::readBytes(out);
+    const std::vector<std::uint8_t> committed = arttest::readBytes(WINGCG_WING_BMP);
+    ASSERT_FALSE(committed.empty());
+    EXPECT_TRUE(generated == committed)
+        << "resources/wing.bmp is out of date: regenerate it with wingdraw";
+}
+
+TEST(WingGenerator, RejectsAMissingArgument) {
+    EXPECT_EQ(arttest::runWingdraw({}), 2);
+}
+
+} // namespace
