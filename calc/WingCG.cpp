@@ -71,8 +71,11 @@ float ComputeCG(const WingDimensions& wing) {
 }
 
 std::string CGLabelText(std::string_view r, std::string_view s, std::string_view t) {
-    const WingDimensions wing =
-        WingDimensions::FromIntegers(ParseFieldValue(r), ParseFieldValue(s), ParseFieldValue(t));
+    // All three fields are read before any of them is tested, R first.
+    const std::int32_t rValue = ParseFieldValue(r);
+    const std::int32_t sValue = ParseFieldValue(s);
+    const std::int32_t tValue = ParseFieldValue(t);
+    const WingDimensions wing = WingDimensions::FromIntegers(rValue, sValue, tValue);
     if (wing.R == 0 || wing.S == 0 || wing.T == 0) {
         return "CG=?";
     }
