@@ -320,6 +320,37 @@ private slots:
         }
     }
 
+    void pictureLiesUnscaledUnderTheControls() {
+        const QImage picture =
+            form_->Image1->Picture().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(636, 318));
+        QCOMPARE(form_->Image1->pos(), QPoint(0, 0));
+        QCOMPARE(form_->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+        if (!AtDesignDensity()) {
+            QSKIP("on a denser screen the controls move off the dimension lines by design");
+        }
+        const auto onWhite = [&](const QRect& rect) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if (picture.pixel(x, y) != qRgb(255, 255, 255)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        for (QWidget* control : form_->TabSheet1->findChildren<QWidget*>()) {
+            if (qobject_cast<TLabel*>(control) || qobject_cast<TEdit*>(control)) {
+                QVERIFY2(onWhite(control->geometry()), qPrintable(control->objectName()));
+            }
+        }
+        // Left of the CG arrow there is room for ten characters of result.
+        form_->LabelCG->SetCaption(QStringLiteral("CG=12345.6"));
+        QVERIFY(onWhite(form_->LabelCG->geometry()));
+        form_->LabelCG->SetCaption(QStringLiteral("CG=123456.7"));
+        QVERIFY(!onWhite(form_->LabelCG->geometry()));
+    }
+
     void windowSettings() {
         const int measured = QFontMetrics(form_->font()).height();
         QCOMPARE(form_->windowTitle(), QStringLiteral("重心计算工具"));
