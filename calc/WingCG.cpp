@@ -13,6 +13,9 @@ namespace {
 // The float nearest to v, ties to even, rounded here in integers so that the floating-point
 // rounding mode plays no part.
 float NearestFloat(std::int32_t v) noexcept {
+    if (v >= -(1 << 24) && v <= (1 << 24)) {
+        return static_cast<float>(v); // exact, in every rounding mode
+    }
     const std::uint32_t magnitude =
         v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
     std::uint32_t rounded = magnitude;
