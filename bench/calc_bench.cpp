@@ -34,8 +34,9 @@ BENCHMARK_CAPTURE(WingCGLabel, large, kLarge);
 #if defined(__x86_64__) || defined(__i386__)
 
 // The formula as a plain long double expression and the C library's formatting: what the
-// calculation would cost without the exactness it guarantees on every compiler.
-std::string FloorLabel(Texts texts) {
+// calculation would cost without the exactness it guarantees on every compiler. Kept out of line,
+// as CGLabelText is for its callers, so that both pay one call.
+[[gnu::noinline]] std::string FloorLabel(Texts texts) {
     const auto r = static_cast<float>(ParseFieldValue(texts.r));
     const auto s = static_cast<float>(ParseFieldValue(texts.s));
     const auto t = static_cast<float>(ParseFieldValue(texts.t));
