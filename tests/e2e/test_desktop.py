@@ -1,0 +1,125 @@
+"""The real program on a desktop: how its window presents itself to the window manager, every
+way a user closes it ends the program with exit code 0 within a few seconds, and two copies run
+side by side independently.
+
+Usage: test_close.py PROGRAM [unittest options]
+"""
+
+import sys
+import time
+import unittest
+
+from xsession import XSession, require_tools, wait_until
+
+PROGRAM = None
+EXIT_WITHIN = 5.0  # seconds from the user's action to the process being gone
+
+
+def focus_first_field(session, window):
+    session.key("Tab")  # the focus starts on the tab row; one Tab reaches the first field
+
+
+def press(*keys):
+    return lambda session, window: session.key(*keys)
+
+
+def window_menu_close(session, window):
+    # Alt+Space opens the window manager's window menu; "c" picks its Close entry.
+    session.key("alt+space")
+    wait_until(session.popup_menu_shown, 5, "the window menu")
+    session.key("c")
+
+
+def title_bar_close_button(session, window):
+    # The close button is the rightmost one on the title bar, about 11 pixels in from the
+    # frame's right edge in openbox's stock theme.
+    x, y, width, _ = session.geometry(window)
+    left, right, top, _ = session.frame_extents(window)
+    session.click(x + width + right - 11, y - top // 2)
+
+
+def close_request(session, window):
+    session.request_close(window)
+
+
+CLOSE_WAYS = [
+    ("Alt+F4", [], press("alt+F4")),
+    ("window manager close request", [], close_request),
+    ("window menu Close", [], window_menu_close),
+    ("title bar close button", [], title_bar_close_button),
+    ("Alt+X on the tab row", [], press("alt+x")),
+    ("Alt+X in a field", [focus_first_field], press("alt+x")),
+    ("Alt+Shift+X in a field", [focus_first_field], press("alt+shift+x")),
+    ("X alone on the tab row", [], press("x")),
+]
+
+
+# Screen density as the desktop announces it (Xft.dpi), and the client area the window must
+# then have: the stored 668 x 408 at 96, every edge scaled by 120/96 at 120.
+DENSITIES = [(96, (668, 408)), (120, (835, 510))]
+
+
+class DesktopTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession().__enter__()
+        cls.addClassCleanup(cls.session.__exit__, None, None, None)
+
+    def test_window_as_the_window_manager_sees_it(self):
+        self.addCleanup(self.session.set_dpi, 96)
+        for dpi, size in DENSITIES:
+            with self.subTest(f"{dpi} dpi"):
+                self.session.set_dpi(dpi)
+                program = self.session.start(PROGRAM)
+                window = program.wait_for_window()
+                x, y, width, height = self.session.geometry(window)
+                self.assertEqual((width, height), size)
+                self.assertIn('= "wingcg", "wingcg"', self.session.prop(window, "WM_CLASS"))
+                # Fixed size: the frame cannot be dragged to another size.
+                hints = self.session.prop(window, "WM_NORMAL_HINTS")
+                self.assertIn("minimum size: {} by {}".format(*size), hints)
+                self.assertIn("maximum size: {} by {}".format(*size), hints)
+                if dpi == 96:
+                    left, _, top, _ = self.session.frame_extents(window)
+                    self.assertEqual((x - left, y - top), (221, 335), "outer top-left corner")
+                self.session.request_close(window)
+                self.assertEqual(program.wait_exit(EXIT_WITHIN)[0], 0, program.output())
+
+    def test_every_way_of_closing_exits_with_zero(self):
+        for name, preparation, close in CLOSE_WAYS:
+            with self.subTest(name):
+                program = self.session.start(PROGRAM)
+                window = program.wait_for_window()
+                self.session.activate(window)
+                for step in preparation:
+                    step(self.session, window)
+                start = time.monotonic()
+                close(self.session, window)
+                code, _ = program.wait_exit(EXIT_WITHIN)
+                print(f"  {name}: exit code {code} after {time.monotonic() - start:.2f} s",
+                      file=sys.stderr)
+                self.assertEqual(code, 0, program.output())
+                self.assertFalse(program.boxes(), "an error box stayed behind")
+
+    def test_a_second_copy_runs_beside_the_first(self):
+        first = self.session.start(PROGRAM)
+        first_window = first.wait_for_window()
+        second = self.session.start(PROGRAM)
+        second_window = second.wait_for_window()
+        self.assertNotEqual(first_window, second_window)
+        self.assertIn("IsViewable", self.session.run(["xwininfo", "-id", str(first_window)]))
+
+        # Closing the first copy leaves the second running and usable.
+        self.session.request_close(first_window)
+        self.assertEqual(first.wait_exit(EXIT_WITHIN)[0], 0, first.output())
+        time.sleep(0.5)
+        self.assertIsNone(second.proc.poll(), "the second copy ended with the first")
+        self.session.activate(second_window)
+        self.session.key("alt+F4")
+        self.assertEqual(second.wait_exit(EXIT_WITHIN)[0], 0, second.output())
+
+
+if __name__ == "__main__":
+    require_tools("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)

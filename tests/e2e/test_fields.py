@@ -1,0 +1,240 @@
+"""The window as a user drives it: keys typed with xdotool into the real program on an X
+desktop, the result read back through the accessibility bus (AT-SPI), the way a screen reader
+sees it.
+
+Run inside its own session bus: dbus-run-session -- test_fields.py PROGRAM [unittest options]
+"""
+
+import re
+import sys
+import time
+import unittest
+
+from xsession import APP_TITLE, SKIP, XSession, require_tools, wait_until
+
+try:
+    import pyatspi
+    from gi.repository import Atspi
+except ImportError as error:
+    print(f"skipped, no accessibility client: {error}", file=sys.stderr)
+    sys.exit(SKIP)
+
+PROGRAM = None
+FIELD_NAMES = ("中心长度 R=", "后掠长度 S=", "翼尖长度 T=")
+TAB_ROW = ("page tab list", "后掠飞翼")
+BUTTON_NAME = "退出(X)"
+NUMBER_RESULT = re.compile(r"CG=-?\d+\.\d")
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def fresh(node):
+    # Read live values, not what the client library remembered from earlier events.
+    node.clear_cache()
+    return node
+
+
+class Window:
+    """The running program's window as the accessibility bus shows it."""
+
+    def __init__(self, session, program):
+        self.session = session
+        self.program = program
+        self.app = wait_until(self._find_app, 10, "the program on the accessibility bus")
+        nodes = list(walk(self.app))
+        self.result = next(n for n in nodes if n.getRoleName() == "label"
+                           and n.name.startswith("CG="))
+        self.fields = [next(n for n in nodes if n.getRoleName() == "text" and n.name == name)
+                       for name in FIELD_NAMES]
+
+    def _find_app(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.program.pid:
+                # The application registers before its widgets are reachable.
+                if any(n.getRoleName() == "label" and n.name.startswith("CG=")
+                       for n in walk(app)):
+                    return app
+        return None
+
+    def label(self):
+        return fresh(self.result).name
+
+    def field(self, index):
+        return fresh(self.fields[index]).get_text(0, -1)
+
+    def wait_label(self, expected, timeout=5):
+        wait_until(lambda: self.label() == expected, timeout,
+                   f"LabelCG to read {expected!r} (it reads {self.label()!r})")
+
+    def focused(self):
+        """(role, name) of the control that has the keyboard focus."""
+        focused = {}
+        for node in walk(fresh(self.app)):
+            if fresh(node).getState().contains(pyatspi.STATE_FOCUSED):
+                focused.setdefault(node.getRoleName(), node.name)
+        # The current page's tab reports itself focused all the time; the tab row holds the
+        # focus only when no field or button does.
+        for role in ("text", "push button", "page tab list"):
+            if role in focused:
+                return role, focused[role]
+        return None
+
+    def box(self):
+        """The error box's text and its OK button, once it is on the bus."""
+        for node in walk(fresh(self.app)):
+            if node.getRoleName() in ("alert", "dialog") and node.name == APP_TITLE:
+                texts = [n.name for n in walk(node) if n.getRoleName() == "label"]
+                buttons = [n for n in walk(node) if n.getRoleName() == "push button"]
+                return texts, buttons
+        return None
+
+    def set_field(self, index, text):
+        """Clicks into a field, selects what it holds and types over it, as a user would."""
+        click_middle(self.session, self.fields[index])
+        self.session.key("ctrl+a")
+        if text:
+            self.session.type(text)
+        else:
+            self.session.key("BackSpace")
+        wait_until(lambda: self.field(index) == text, 5,
+                   f"field {index + 1} to read {text!r} (it reads {self.field(index)!r})")
+
+
+def click_middle(session, node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    session.click(box.x + box.width // 2, box.y + box.height // 2)
+
+
+def press_ok(session, window, buttons):
+    click_middle(session, buttons[0])
+
+
+DISMISSALS = [
+    ("Enter", lambda session, window, buttons: session.key("Return")),
+    ("Escape", lambda session, window, buttons: session.key("Escape")),
+    ("click on OK", press_ok),
+]
+
+
+class FieldsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession().__enter__()
+        cls.addClassCleanup(cls.session.__exit__, None, None, None)
+
+    def setUp(self):
+        self.launch()
+
+    def launch(self):
+        """Starts a fresh copy with the accessibility bridge on and makes its window active."""
+        self.program = self.session.start(
+            PROGRAM, {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.window_id = self.program.wait_for_window()
+        self.window = Window(self.session, self.program)
+        self.session.activate(self.window_id)
+        self.addCleanup(self.close, self.program, self.window_id)
+        return self.window
+
+    def close(self, program, window_id):
+        if program.proc.poll() is None:
+            self.session.request_close(window_id)
+            code, _ = program.wait_exit(5)
+            self.assertEqual(code, 0, program.output())
+
+    def test_start_state_and_tab_order(self):
+        w = self.window
+        self.assertEqual([w.field(i) for i in range(3)], ["0", "0", "0"])
+        self.assertEqual(w.label(), "CG=?")
+        self.assertEqual(w.focused(), TAB_ROW)
+        cycle = [("text", FIELD_NAMES[0]), ("text", FIELD_NAMES[1]), ("text", FIELD_NAMES[2]),
+                 ("push button", BUTTON_NAME), TAB_ROW]
+        for expected in cycle:
+            self.session.key("Tab")
+            wait_until(lambda: w.focused() == expected, 5,
+                       f"the focus on {expected} (it is on {w.focused()})")
+        for expected in reversed(cycle[:-1]):
+            self.session.key("shift+Tab")
+            wait_until(lambda: w.focused() == expected, 5,
+                       f"the focus back on {expected} (it is on {w.focused()})")
+
+    def test_typed_dimensions_give_the_centre_of_gravity(self):
+        w = self.window
+        # Tab selects a field's whole text, so typing replaces the "0".
+        for text in ("30", "20", "15"):
+            self.session.key("Tab")
+            self.session.type(text)
+        self.assertEqual([w.field(i) for i in range(3)], ["30", "20", "15"])
+        w.wait_label("CG=14.7")
+
+        for index, name in enumerate(FIELD_NAMES):
+            with self.subTest(f"emptying {name}"):
+                w.set_field(index, "")
+                w.wait_label("CG=?")
+                w.set_field(index, ("30", "20", "15")[index])
+                w.wait_label("CG=14.7")
+
+    def test_letters_typed_into_a_field_are_text(self):
+        w = self.window
+        self.session.key("Tab")
+        self.session.type("3x")
+        wait_until(lambda: w.field(0) == "3x", 5, "the letter in the field")
+        self.assertIsNone(self.program.proc.poll(), "typing x closed the window")
+        self.session.key("alt+x")
+        self.assertEqual(self.program.wait_exit(5)[0], 0, self.program.output())
+
+    def test_division_by_zero_shows_the_error_box_and_the_window_goes_on(self):
+        for number, (name, dismiss) in enumerate(DISMISSALS):
+            with self.subTest(name):
+                w = self.launch() if number else self.window
+                w.set_field(0, "1")
+                w.set_field(1, "5")
+                w.set_field(2, "1")
+                wait_until(lambda: NUMBER_RESULT.fullmatch(w.label()), 5, "a number")
+                before = w.label()
+
+                # "-" in front of the 1 makes T = -R in one keystroke.
+                self.session.key("Home", "minus")
+                box_ids = wait_until(self.program.boxes, 5, "the error box")
+                self.assertEqual(len(box_ids), 1, "one box")
+                box_id = box_ids[0]
+                texts, buttons = wait_until(w.box, 5, "the error box on the bus")
+                self.assertIn("Floating point division by zero.", texts)
+                self.assertEqual(len(buttons), 1, [b.name for b in buttons])
+                self.assertEqual(buttons[0].name, "OK")
+                self.assertIn(f"window id # {hex(self.window_id)}",
+                              self.session.prop(box_id, "WM_TRANSIENT_FOR"))
+                wait_until(lambda: self.session.active_window() == box_id, 5,
+                           "the box to be active")
+                self.assertEqual(w.field(2), "-1")
+                self.assertEqual(w.label(), before)
+
+                # The window under the box takes no input while the box is open.
+                click_middle(self.session, w.fields[0])
+                self.session.type("9")
+                time.sleep(0.3)
+                self.assertEqual(w.field(0), "1")
+                self.assertEqual(self.program.boxes(), [box_id])
+
+                dismiss(self.session, box_id, buttons)
+                wait_until(lambda: not self.program.boxes(), 5, "the box to close")
+                wait_until(lambda: self.session.active_window() == self.window_id, 5,
+                           "the main window to be active again")
+                self.assertEqual(w.field(2), "-1")
+                self.assertEqual(w.label(), before)
+                self.assertEqual(w.focused(), ("text", FIELD_NAMES[2]))
+
+                # The next change computes afresh.
+                self.session.key("ctrl+a")
+                self.session.type("15")
+                w.wait_label("CG=5.7")
+
+
+if __name__ == "__main__":
+    require_tools("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)

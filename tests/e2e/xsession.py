@@ -1,0 +1,334 @@
+"""A private X desktop for driving the real program from outside.
+
+XSession starts Xvfb on a free display and openbox as its window manager, and takes both down
+again however the test ends (the children also die with this process, even on SIGKILL). Program
+starts wingcg on it; the helpers below find windows, send keys and clicks with xdotool, read
+window properties with xprop and xwininfo, and ask the window manager to close a window.
+"""
+
+import contextlib
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+# The program's fixed texts, as the user sees them.
+MAIN_TITLE = "重心计算工具"
+APP_TITLE = "wingcg"
+
+# Debian's stock configuration: binds Alt+F4 to Close and Alt+Space to the window menu.
+OPENBOX_RC = "/etc/xdg/openbox/rc.xml"
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec: a test runner that kills us cannot leave an
+    # X server or a program behind.
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def wait_until(predicate, timeout, what, interval=0.02):
+    """Polls predicate until it returns something truthy; fails with `what` after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class XSession:
+    """Xvfb plus openbox on a display of their own, for the lifetime of a with-block."""
+
+    def __init__(self, width=1280, height=1024):
+        self.size = (width, height)
+        self._stack = contextlib.ExitStack()
+        self.display = None
+        self.env = None
+        self.started = 0
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stack.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+        return False
+
+    def _start(self):
+        self.tmp = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="wingcg-e2e-"))
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+
+        # Xvfb writes the display number it chose to this pipe once it accepts clients.
+        read_end, write_end = os.pipe()
+        with open(os.path.join(self.tmp, "xvfb.log"), "wb") as log:
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                 "-screen", "0", f"{self.size[0]}x{self.size[1]}x24"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log,
+                preexec_fn=_die_with_parent)
+        os.close(write_end)
+        self._stack.callback(_stop, xvfb)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().strip()
+        if not number.isdigit():
+            raise RuntimeError("Xvfb did not report a display: " + self._log("xvfb.log"))
+        self.display = ":" + number.decode()
+
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "XDG_", "DBUS_", "AT_SPI", "RESOURCE_NAME"))}
+        env.update({
+            "DISPLAY": self.display,
+            "HOME": self.tmp,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
+            # Messages and the error box's button text do not follow the developer's locale.
+            "LC_ALL": "C.UTF-8",
+            "LANG": "C.UTF-8",
+            "LANGUAGE": "",
+        })
+        # A bus started around the whole test (dbus-run-session) is kept: the program and the
+        # accessibility client must meet on it.
+        if "DBUS_SESSION_BUS_ADDRESS" in os.environ:
+            env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        self.env = env
+
+        self.set_dpi(96)
+
+        with open(os.path.join(self.tmp, "openbox.log"), "wb") as log:
+            openbox = subprocess.Popen(
+                ["openbox", "--sm-disable", "--config-file", OPENBOX_RC], env=env,
+                stdout=subprocess.DEVNULL, stderr=log, preexec_fn=_die_with_parent)
+        self._stack.callback(_stop, openbox)
+        # openbox is managing once it has set _NET_SUPPORTING_WM_CHECK on the root window.
+        wait_until(lambda: "window id #" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
+            10, "openbox to manage the screen")
+
+    def _log(self, name):
+        try:
+            with open(os.path.join(self.tmp, name), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def run(self, argv, check=True, timeout=10):
+        """Runs an X client on this display and returns its standard output."""
+        done = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                              timeout=timeout)
+        if check and done.returncode != 0:
+            raise AssertionError(f"{argv} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def set_dpi(self, dpi):
+        """Announces the screen density the way desktops do; programs read it when they start."""
+        # Qt reads Xft.dpi only with a tab after the colon.
+        self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                  f"Xft.dpi:\t{dpi}\n"])
+
+    def xdotool(self, *args, check=True):
+        return self.run(["xdotool", *args], check=check)
+
+    def start(self, binary, extra_env=None):
+        return Program(self, binary, extra_env)
+
+    # --- Windows -------------------------------------------------------------------------
+
+    def search(self, *criteria):
+        out = self.xdotool("search", "--onlyvisible", *criteria, check=False)
+        return [int(w) for w in out.split()]
+
+    def popup_menu_shown(self):
+        """Whether a pop-up menu (the window manager's, for one) is on the screen."""
+        tree = self.run(["xwininfo", "-root", "-children"])
+        for window in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
+            if ("_NET_WM_WINDOW_TYPE_POPUP_MENU" in self.run(
+                    ["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], check=False)
+                    and "IsViewable" in self.run(["xwininfo", "-id", window], check=False)):
+                return True
+        return False
+
+    def title(self, window):
+        out = self.run(["xprop", "-id", str(window), "_NET_WM_NAME"], check=False)
+        match = re.search(r'= "(.*)"$', out.strip())
+        return match.group(1) if match else None
+
+    def prop(self, window, name):
+        return self.run(["xprop", "-id", str(window), name]).strip()
+
+    def active_window(self):
+        out = self.xdotool("getactivewindow", check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    def geometry(self, window):
+        """Client area of a window: (x, y, width, height) in root coordinates."""
+        out = self.run(["xwininfo", "-id", str(window)])
+        field = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", out).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self, window):
+        """Left, right, top and bottom widths of the frame the window manager drew."""
+        out = self.prop(window, "_NET_FRAME_EXTENTS")
+        return tuple(int(n) for n in re.findall(r"\d+", out.split("=", 1)[1]))
+
+    def activate(self, window):
+        """Makes the window active and focused, as a click on it would."""
+        self.xdotool("windowactivate", "--sync", str(window))
+        self.xdotool("windowfocus", "--sync", str(window))
+        wait_until(lambda: self.active_window() == window, 5, "the window to become active")
+
+    def key(self, *keys):
+        # Keys go to whatever has the focus, like a real keyboard (and through the window
+        # manager's grabs, so Alt+F4 reaches openbox).
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "30", text)
+
+    def click(self, x, y):
+        # No --sync: it waits forever when the pointer is already there.
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def request_close(self, window):
+        """Asks the window manager to close the window, as a taskbar or pager does."""
+        send_net_close_window(self.display, window)
+
+
+class Program:
+    """One running copy of the program under test."""
+
+    def __init__(self, session, binary, extra_env=None):
+        self.session = session
+        env = dict(session.env)
+        env.update(extra_env or {})
+        session.started += 1
+        self.log_path = os.path.join(session.tmp, f"wingcg-{session.started}.log")
+        with open(self.log_path, "wb") as log:
+            self.proc = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+                                         stdout=log, stderr=subprocess.STDOUT,
+                                         preexec_fn=_die_with_parent)
+        session._stack.callback(_stop, self.proc)
+        self.window = None
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def output(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()
+
+    def wait_for_window(self, timeout=10):
+        """Waits until the main window is mapped and returns its X id."""
+        def find():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the program ended with {self.proc.returncode} before "
+                                     f"showing its window:\n{self.output()}")
+            for window in self.session.search("--pid", str(self.pid)):
+                if self.session.title(window) == MAIN_TITLE:
+                    return window
+            return None
+        self.window = wait_until(find, timeout, "the main window")
+        return self.window
+
+    def boxes(self):
+        """The application's visible windows titled like the error box."""
+        return [w for w in self.session.search("--pid", str(self.pid))
+                if self.session.title(w) == APP_TITLE]
+
+    def wait_exit(self, timeout):
+        """Returns (exit code, seconds taken); fails if the program is still running."""
+        start = time.monotonic()
+        try:
+            code = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"still running {timeout} s later:\n{self.output()}")
+        return code, time.monotonic() - start
+
+
+def _stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(3)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+# --- The window manager's close request ---------------------------------------------------
+# _NET_CLOSE_WINDOW sent to the root window is what taskbars and pagers use; the window manager
+# then closes the window politely (WM_DELETE_WINDOW). Sent with libX11 directly, so no extra
+# package is needed.
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_net_close_window(display_name, window):
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        event = _XEvent()
+        msg = event.xclient
+        msg.type = 33  # ClientMessage
+        msg.send_event = 1
+        msg.window = window
+        msg.message_type = x11.XInternAtom(dpy, b"_NET_CLOSE_WINDOW", 0)
+        msg.format = 32
+        msg.data[0] = 0  # CurrentTime
+        msg.data[1] = 2  # the request comes from a pager or taskbar
+        substructure = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
+        if not x11.XSendEvent(dpy, x11.XDefaultRootWindow(dpy), 0, substructure,
+                              ctypes.byref(event)):
+            raise RuntimeError("XSendEvent failed")
+        x11.XFlush(dpy)
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+SKIP = 77  # the test runner reports this exit code as "skipped"
+
+
+def require_tools(*names):
+    missing = [n for n in names if shutil.which(n) is None]
+    if missing:
+        print("skipped, not installed: " + ", ".join(missing), file=sys.stderr)
+        sys.exit(SKIP)
