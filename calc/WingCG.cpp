@@ -74,13 +74,15 @@ float ComputeCG(const WingDimensions& wing) {
 }
 
 std::string CGLabelText(std::string_view r, std::string_view s, std::string_view t) {
-    // All three fields are read before any of them is tested, R first.
+    // All three fields are read, R first, before any of them is tested.
     const std::int32_t rValue = ParseFieldValue(r);
     const std::int32_t sValue = ParseFieldValue(s);
     const std::int32_t tValue = ParseFieldValue(t);
-    const WingDimensions wing = WingDimensions::FromIntegers(rValue, sValue, tValue);
-    if (wing.R == 0 || wing.S == 0 || wing.T == 0) {
+    // A dimension is zero exactly when its integer is: the conversion keeps every other integer
+    // away from zero. So the test needs no floats.
+    if (rValue == 0 || sValue == 0 || tValue == 0) {
         return "CG=?";
     }
+    const WingDimensions wing = WingDimensions::FromIntegers(rValue, sValue, tValue);
     return FormatCGText(static_cast<double>(ComputeCG(wing)));
 }
