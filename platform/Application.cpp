@@ -43,6 +43,11 @@ TApplication::TApplication(int& argc, char** argv)
     // same metrics (12-pixel cells, 6-pixel Latin characters).
     QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
     setQuitOnLastWindowClosed(false);
+    // The layout places its controls to the pixel on a page of this style's tab control; a
+    // desktop theme's style would move and resize the page. An explicit override still wins.
+    if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) {
+        setStyle(QStringLiteral("Fusion"));
+    }
     if (!title_.empty()) {
         setApplicationName(QString::fromStdString(title_));
     }
