@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QTranslator>
 
@@ -52,8 +53,9 @@ TApplication::TApplication(int& argc, char** argv)
         setApplicationName(QString::fromStdString(title_));
     }
     setDesktopFileName(QStringLiteral("wingcg"));
-    if (QFile::exists(QStringLiteral(":/MAINICON"))) {
-        setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Read as what it is: guessing a format by content would load every image plugin.
+    if (const QPixmap icon(QStringLiteral(":/MAINICON"), "XPM"); !icon.isNull()) {
+        setWindowIcon(QIcon(icon));
     }
     // The error box's button speaks the user's language where the toolkit has a translation.
     auto* translator = new QTranslator(this);

@@ -10,6 +10,7 @@
 #include "platform/PageControl.h"
 
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -45,6 +46,7 @@ public:
             return QUiLoader::createWidget(className, parent, name);
         }
         widget->setObjectName(name);
+        widget->installEventFilter(root_); // to apply its stored settings as they are read
         components_.push_back(widget);
         return widget;
     }
@@ -181,12 +183,21 @@ TForm::TForm(QObject*, const std::string& className, const PublishedMethods& met
         QCoreApplication::setLibraryPaths({});
         FormReader reader(this, components_);
         QCoreApplication::setLibraryPaths(libraryPaths);
-        if (reader.load(&layout) != this) {
+        loading_ = true;
+        QWidget* const root = reader.load(&layout);
+        loading_ = false;
+        for (QWidget* component : components_) {
+            component->removeEventFilter(this);
+        }
+        if (root != this) {
             throw Exception("Error reading " + className + ": " +
                             reader.errorString().toStdString());
         }
+        if (!loadError_.empty()) {
+            throw Exception("Error reading " + className + ": " + loadError_);
+        }
     }
-    ApplyStoredSettings(methods);
+    BindHandlers(methods);
     ScaleForDensity();
     SetTabOrder();
 }
@@ -195,15 +206,41 @@ void TForm::MissingComponent(const char* name) const {
     throw Exception("Component " + std::string(name) + " missing from the layout of " + className_);
 }
 
-void TForm::ApplyStoredSettings(const PublishedMethods& methods) {
-    if (const QString color = StoredString(this, "Color"); !color.isEmpty()) {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, ColorFromName(color));
-        setPalette(palette);
+bool TForm::event(QEvent* event) {
+    if (loading_ && event->type() == QEvent::DynamicPropertyChange) {
+        ApplyStoredSetting(this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
     }
-    if (const QString font = StoredString(this, "Font"); !font.isEmpty()) {
-        StoredFont::Parse(font).ApplyTo(this);
+    return QWidget::event(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (loading_ && event->type() == QEvent::DynamicPropertyChange && watched->isWidgetType()) {
+        ApplyStoredSetting(static_cast<QWidget*>(watched),
+                           static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
     }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::ApplyStoredSetting(QWidget* widget, const QByteArray& name) {
+    // Runs inside the toolkit's layout reader, which must not be unwound by an exception: the
+    // first fault is kept and thrown once reading has finished.
+    try {
+        const QString value = StoredString(widget, name.constData());
+        if (name == "Font") {
+            StoredFont::Parse(value).ApplyTo(widget);
+        } else if (name == "Color") {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, ColorFromName(value));
+            widget->setPalette(palette);
+        }
+    } catch (const Exception& e) {
+        if (loadError_.empty()) {
+            loadError_ = e.Message();
+        }
+    }
+}
+
+void TForm::BindHandlers(const PublishedMethods& methods) {
     const auto handler = [&](const QWidget* component, const char* event) -> TNotifyEvent {
         const QString name = StoredString(component, event);
         if (name.isEmpty()) {
@@ -217,10 +254,7 @@ void TForm::ApplyStoredSettings(const PublishedMethods& methods) {
         throw Exception("Method " + name.toStdString() + " of " + className_ + " not found");
     };
     for (QWidget* component : components_) {
-        if (const QString font = StoredString(component, "Font"); !font.isEmpty()) {
-            StoredFont::Parse(font).ApplyTo(component);
-        }
-        // Handlers come last, after every stored text is in place, so loading raises nothing.
+        // Bound after every stored text is in place, so loading raises nothing.
         if (auto* edit = qobject_cast<TEdit*>(component)) {
             edit->OnChange = handler(component, "OnChange");
         } else if (auto* button = qobject_cast<TButton*>(component)) {

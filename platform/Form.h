@@ -5,7 +5,10 @@
 // the form reads the layout: the window's own settings, then its components in creation order
 // with their stored settings, then the handlers bound by the names the layout gives. Texts are
 // applied before handlers are bound, so loading raises no events. The layout is then adapted to
-// the screen's density, the tab order is set and the window waits to be shown.
+// the screen's density, the tab order is set and the window waits to be shown. Settings that the
+// toolkit has no property for (fonts as stored, colour names, tab order, handler names) are
+// dynamic properties in the layout; fonts and colours take effect as they are read, so children
+// read later inherit them, just as the toolkit's own properties do.
 //
 // Closing asks OnCloseQuery, then OnClose; closing the application's main form ends the
 // application. Letters alone click the button whose access key they are while the focus is on a
@@ -45,17 +48,22 @@ protected:
         }
     }
 
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     [[noreturn]] void MissingComponent(const char* name) const;
-    void ApplyStoredSettings(const PublishedMethods& methods);
+    void ApplyStoredSetting(QWidget* widget, const QByteArray& name);
+    void BindHandlers(const PublishedMethods& methods);
     void ScaleForDensity();
     void SetTabOrder();
 
     std::string className_;
     std::vector<QWidget*> components_; // in creation order
     std::vector<QWidget*> tabOrder_;
+    bool loading_ = false;
+    std::string loadError_;
 };

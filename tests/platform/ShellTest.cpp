@@ -43,6 +43,12 @@ public:
     explicit TMissingForm(QObject* Owner) : TForm(Owner, "TMissingForm", {}) {}
 };
 
+// A form whose stored layout holds a setting that cannot be read.
+class TBrokenForm : public TForm {
+public:
+    explicit TBrokenForm(QObject* Owner) : TForm(Owner, "TBrokenForm", {}) {}
+};
+
 // A form whose construction is cancelled silently.
 class TAbortingForm : public TProbeForm {
 public:
@@ -236,6 +242,15 @@ private slots:
         QVERIFY(Application->MainForm() == nullptr);
         expectedBoxes_ = 1;
         QCOMPARE(OnlyBox().text, QStringLiteral("Resource TMissingForm not found."));
+    }
+
+    void unreadableLayoutIsReportedAtStartUp() {
+        TBrokenForm* reference = nullptr;
+        QCOMPARE(RunMainForm(reference), 0);
+        QVERIFY(reference == nullptr);
+        expectedBoxes_ = 1;
+        QCOMPARE(OnlyBox().text,
+                 QStringLiteral("Error reading TBrokenForm: Invalid font height in 宋体, twelve."));
     }
 
     void silentAbortDuringStartUpIsShown() {
