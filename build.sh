@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake g++ make clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxcb-damage0-dev fonts-arphic-uming
-    qt6-translations-l10n)
+    qt6-translations-l10n pkg-config)
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils dbus at-spi2-core python3
     python3-pyatspi python3-gi gir1.2-atspi-2.0)
 

@@ -351,6 +351,25 @@ private slots:
         QVERIFY(!onWhite(form_->LabelCG->geometry()));
     }
 
+    // A field looks like a number written on the drawing: no frame, no inner margin, the text
+    // from the top-left corner.
+    void fieldsDrawTheirTextFromTheCorner() {
+        const QImage image = form_->Edit1->grab().toImage();
+        const QRgb background = form_->Edit1->palette().color(QPalette::Base).rgb();
+        int left = image.width();
+        int top = image.height();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != background) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+            }
+        }
+        QVERIFY2(left <= 1, qPrintable(QString::number(left))); // the glyph's own bearing only
+        QVERIFY2(top <= 2, qPrintable(QString::number(top)));
+    }
+
     void windowSettings() {
         const int measured = QFontMetrics(form_->font()).height();
         QCOMPARE(form_->windowTitle(), QStringLiteral("重心计算工具"));
