@@ -49,8 +49,9 @@ test)
     build build
     ctest --test-dir build --output-on-failure -j "$jobs"
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang), with the fuzzer =="
-    build build-asan -DCMAKE_CXX_COMPILER=clang++ -DWINGCG_SANITIZE=ON -DWINGCG_FUZZ=ON \
-        -DWINGCG_BENCH=OFF
+    build build-asan -DCMAKE_CXX_COMPILER=clang++ -DWINGCG_FUZZ=ON -DWINGCG_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+        -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
