@@ -4,7 +4,6 @@
 #include "platform/Dispatch.h"
 #include "platform/Form.h"
 
-#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
