@@ -22,14 +22,20 @@ struct IndexedPicture {
     int height = 0;
     std::vector<std::uint8_t> index;
 
-    std::uint8_t at(int x, int y) const { return index[static_cast<std::size_t>(y * width + x)]; }
+    std::uint8_t At(int x, int y) const {
+        return index[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+    }
 };
 
-// Stored row length in bytes: two pixels a byte, rounded up to a multiple of four.
-int bmp4RowBytes(int width);
+// Throws std::invalid_argument for an empty picture, an index above 15 or a pixel count that does
+// not match the size.
+void CheckPicture(const IndexedPicture& picture);
 
-// The complete file contents. Throws std::invalid_argument for an empty picture, an index above 15
-// or a pixel count that does not match the size.
-std::vector<std::uint8_t> encodeBmp4(const IndexedPicture& picture, const Palette16& palette);
+// Stored row length in bytes: two pixels a byte, rounded up to a multiple of four.
+int Bmp4RowBytes(int width);
+
+// The complete file contents. Throws std::invalid_argument where CheckPicture does.
+std::vector<std::uint8_t> EncodeBmp4(const IndexedPicture& picture, const Palette16& palette);
 
 } // namespace wingart
