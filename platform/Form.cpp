@@ -7,7 +7,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/MulDiv.h"
 #include "platform/PageControl.h"
+#include "platform/Placement.h"
 
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
@@ -17,7 +19,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QUiLoader>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -79,13 +83,6 @@ private:
     bool rootHandedOut_ = false;
 };
 
-// Multiplies and divides, rounding half away from zero, as layout arithmetic does.
-int MulDiv(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long magnitude = (std::llabs(product) + denominator / 2) / denominator;
-    return static_cast<int>(product < 0 ? -magnitude : magnitude);
-}
-
 bool HasBoldStyle(const QString& face) {
     const QString family = QFontInfo(QFont(face)).family();
     const QStringList styles = QFontDatabase::styles(family);
@@ -128,7 +125,12 @@ struct StoredFont {
         return font;
     }
 
-    QFont ToFont() const {
+    // The face's hand-tuned bitmaps cover these sizes in device pixels; smoothing would blur
+    // them. Outside them the outlines are drawn, and those need smoothing to look right.
+    static constexpr int kSmallestBitmap = 11;
+    static constexpr int kLargestBitmap = 16;
+
+    QFont ToFont(qreal devicePixelRatio) const {
         QFont font(face);
         font.setPixelSize(std::abs(height));
         font.setBold(bold);
@@ -139,13 +141,15 @@ struct StoredFont {
             // designed width and the thickened glyphs do not touch.
             font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         }
-        // Small CJK faces carry hand-tuned bitmaps; smoothing would blur them.
-        font.setStyleStrategy(QFont::NoAntialias);
+        const double devicePixels = std::abs(height) * devicePixelRatio;
+        font.setStyleStrategy(devicePixels >= kSmallestBitmap && devicePixels <= kLargestBitmap
+                                  ? QFont::NoAntialias
+                                  : QFont::PreferAntialias);
         return font;
     }
 
     void ApplyTo(QWidget* widget) const {
-        widget->setFont(ToFont());
+        widget->setFont(ToFont(widget->devicePixelRatioF()));
         if (color.isValid()) {
             QPalette palette = widget->palette();
             for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -166,12 +170,18 @@ QString StoredString(const QObject* object, const char* name) {
 }
 
 constexpr int kDesignDensity = 96;
+// How long a window system may take to answer a maximise request before the window takes its
+// one size again without the answer.
+constexpr int kUnansweredMaximiseMs = 2000;
 constexpr int kDesignTextHeight = 12;
 
 } // namespace
 
-TForm::TForm(QObject*, const std::string& className, const PublishedMethods& methods)
+TForm::TForm(QObject*, const std::string& className, const PublishedMethods& methods,
+             const PublishedDrawings& drawings)
     : QWidget(nullptr), className_(className) {
+    // Positions are stored left to right; a right-to-left language must not mirror them.
+    setLayoutDirection(Qt::LeftToRight);
     QFile layout(QStringLiteral(":/") + QString::fromStdString(className).toUpper());
     if (!layout.open(QIODevice::ReadOnly)) {
         throw EResNotFound::ForResource(className);
@@ -197,8 +207,9 @@ TForm::TForm(QObject*, const std::string& className, const PublishedMethods& met
             throw Exception("Error reading " + className + ": " + loadError_);
         }
     }
-    BindHandlers(methods);
+    BindHandlers(methods, drawings);
     ScaleForDensity();
+    KeepOnScreen();
     SetTabOrder();
 }
 
@@ -210,7 +221,80 @@ bool TForm::event(QEvent* event) {
     if (loading_ && event->type() == QEvent::DynamicPropertyChange) {
         ApplyStoredSetting(this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The window manager tells the frame's size only once the window is on the screen; the
+    // first move or resize after that places the window again with the frame counted.
+    if (!placedWithFrame_ && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Expose) &&
+        frameGeometry() != geometry()) {
+        placedWithFrame_ = true;
+        KeepOnScreen();
+    }
+    return handled;
+}
+
+// A fixed frame has one size, but some title bars offer maximise all the same (the toolkit's own
+// on Wayland does). By the time the request is seen here it has gone out, and a compositor then
+// insists on the maximised size: a window that answers with another size is cut off. So the size
+// limits are lifted before the answer can arrive, the window asks to be restored once the window
+// system has granted the request, and it takes its one size again when the window system reports
+// it restored (or has not answered at all).
+void TForm::MaximiseRequested(Qt::WindowState state) {
+    if (fixedSize_.isEmpty() || state != Qt::WindowMaximized ||
+        maximise_ != MaximiseRequest::None) {
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    maximise_ = MaximiseRequest::Requested;
+    RestoreLater();
+    QTimer::singleShot(kUnansweredMaximiseMs, this, [this] {
+        if (maximise_ == MaximiseRequest::Requested) {
+            FinishTurningBack();
+        }
+    });
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The window's state here is the one the window system reports.
+    if (event->type() != QEvent::WindowStateChange || maximise_ == MaximiseRequest::None) {
+        return;
+    }
+    if (windowState() & Qt::WindowMaximized) {
+        maximise_ = MaximiseRequest::Granted;
+        RestoreLater();
+    } else if (maximise_ == MaximiseRequest::Granted) {
+        FinishTurningBack();
+    }
+}
+
+void TForm::RestoreLater() {
+    // Queued, so that the request follows the window system's answer that is being handled now.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (windowHandle()) {
+                windowHandle()->setWindowStates(windowHandle()->windowStates() &
+                                                ~Qt::WindowMaximized);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm::FinishTurningBack() {
+    maximise_ = MaximiseRequest::None;
+    setFixedSize(fixedSize_);
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The window system may hand a restored window back at the size it had while maximised.
+    if (!fixedSize_.isEmpty() && maximise_ == MaximiseRequest::None && size() != fixedSize_ &&
+        !(windowState() & Qt::WindowMaximized)) {
+        resize(fixedSize_);
+    }
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -240,7 +324,7 @@ void TForm::ApplyStoredSetting(QWidget* widget, const QByteArray& name) {
     }
 }
 
-void TForm::BindHandlers(const PublishedMethods& methods) {
+void TForm::BindHandlers(const PublishedMethods& methods, const PublishedDrawings& drawings) {
     const auto handler = [&](const QWidget* component, const char* event) -> TNotifyEvent {
         const QString name = StoredString(component, event);
         if (name.isEmpty()) {
@@ -259,6 +343,19 @@ void TForm::BindHandlers(const PublishedMethods& methods) {
             edit->OnChange = handler(component, "OnChange");
         } else if (auto* button = qobject_cast<TButton*>(component)) {
             button->OnClick = handler(component, "OnClick");
+        } else if (auto* image = qobject_cast<TImage*>(component)) {
+            const QString name = StoredString(component, "Drawing");
+            if (name.isEmpty()) {
+                continue;
+            }
+            const auto published =
+                std::find_if(drawings.begin(), drawings.end(),
+                             [&](const auto& entry) { return name.toStdString() == entry.first; });
+            if (published == drawings.end()) {
+                throw Exception("Drawing " + name.toStdString() + " of " + className_ +
+                                " not found");
+            }
+            image->SetDrawing(published->second);
         }
     }
 }
@@ -287,8 +384,12 @@ void TForm::ScaleForDensity() {
             }
             const QRect r = component->geometry();
             const QPoint topLeft(scale(r.left()), scale(r.top()));
-            // 3. Pictures keep their own pixel size.
-            const auto* image = qobject_cast<TImage*>(component);
+            // A picture is drawn afresh at the same scale where it can be, so the controls keep
+            // their places on it; with AutoSize it takes the size it is shown at.
+            auto* image = qobject_cast<TImage*>(component);
+            if (image) {
+                image->SetScale(measured, storedTextHeight);
+            }
             if (image && image->AutoSize()) {
                 component->move(topLeft);
             } else {
@@ -310,11 +411,31 @@ void TForm::ScaleForDensity() {
     }
 
     if (StoredString(this, "BorderStyle") == u"bsSingle") {
+        fixedSize_ = client;
         setFixedSize(client);
     } else {
         resize(client);
     }
     move(StoredInt(this, "Left", x()), StoredInt(this, "Top", y()));
+}
+
+void TForm::KeepOnScreen() {
+    // The stored place, or where the window is now, with the frame around it once it is known.
+    const QPoint place = placedWithFrame_
+                             ? pos()
+                             : QPoint(StoredInt(this, "Left", x()), StoredInt(this, "Top", y()));
+    const QSize outer = frameGeometry().size();
+    QScreen* onScreen = QGuiApplication::screenAt(place);
+    if (!onScreen) {
+        onScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    }
+    if (!onScreen) {
+        return;
+    }
+    const QPoint target = PlaceOnScreen(QRect(place, outer), onScreen->availableGeometry());
+    if (target != pos()) {
+        move(target);
+    }
 }
 
 void TForm::SetTabOrder() {
@@ -354,6 +475,11 @@ void TForm::SetTabOrder() {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (windowHandle() && !watchingState_) {
+        // The request is seen here as it is made, before any answer of the window system.
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::MaximiseRequested);
+        watchingState_ = true;
+    }
     if (!focusWidget() && !tabOrder_.empty()) {
         tabOrder_.front()->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -1,18 +1,33 @@
-// TImage: shows a picture at its own pixel size from the top-left corner.
+// TImage: shows a picture from the top-left corner of its rectangle.
 //
-// The picture is never scaled, whatever the screen density; with AutoSize the control takes the
-// picture's size. It is drawn opaque, so nothing behind it shows through.
+// At the density the layout was made for, the picture is shown at its own pixel size, exactly as
+// stored. When the form scales its layout to a denser screen (SetScale), a picture that has a
+// drawing (SetDrawing) is drawn afresh at that scale, and at the screen's device pixel ratio, so
+// its lines stay sharp and the controls laid over it keep their places on it; a picture without
+// one keeps its own pixel size. The drawing starts on a thread of its own as soon as the scale is
+// known, so that it overlaps the rest of the window's start-up, and the first paint waits for it.
+// With AutoSize the control takes the size of the picture as shown. The picture is opaque: nothing
+// behind it shows through.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
+#include <functional>
+#include <future>
 
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 public:
+    // Draws the picture at numerator/denominator of its stored size, each edge rounded as the
+    // layout rounds its edges. Runs on a thread of its own, so it must touch no widget.
+    using TDrawing = std::function<QImage(int numerator, int denominator)>;
+
     explicit TImage(QWidget* parent = nullptr);
+    ~TImage() override;
 
     const QPixmap& Picture() const { return picture_; }
     void SetPicture(const QPixmap& picture);
@@ -20,10 +35,41 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
+    void SetDrawing(TDrawing drawing);
+    void SetScale(int numerator, int denominator);
+
+    // The picture's size on the layout: its own, or scaled when it can be drawn at the scale.
+    QSize ShownSize() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The device scale, as a ratio of whole numbers, at which the picture is shown.
+    struct DeviceScale {
+        int numerator;
+        int denominator;
+        qreal ratio;
+        bool operator==(const DeviceScale& other) const {
+            return numerator == other.numerator && denominator == other.denominator;
+        }
+    };
+    DeviceScale ScaleFor(qreal devicePixelRatio) const;
+    bool NeedsDrawing(const DeviceScale& scale) const;
+    void StartDrawing();
+    // The drawn picture for the device scale, drawing it now if it is not at hand.
+    const QImage& Drawn(const DeviceScale& scale);
+
     QPixmap picture_;
     bool autoSize_ = false;
+    TDrawing drawing_;
+    int numerator_ = 1;
+    int denominator_ = 1;
+    // The last picture drawn, and the device scale it was drawn at. Kept as drawn (in 16
+    // colours, a quarter of the memory of a 32-bit picture); painting converts only what it shows.
+    QImage drawn_;
+    DeviceScale drawnAt_{0, 0, 1};
+    // A drawing under way, and the device scale it is for.
+    std::future<QImage> pending_;
+    DeviceScale pendingAt_{0, 0, 1};
 };

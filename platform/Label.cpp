@@ -52,6 +52,9 @@ void TLabel::changeEvent(QEvent* event) {
 
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // A painter starts in the application's direction; the caption follows the label's own, so
+    // "R=" never reads "=R" in a right-to-left language.
+    painter.setLayoutDirection(layoutDirection());
     if (!transparent_) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
     }

@@ -2,6 +2,9 @@
 
 TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
+    // The page shows its parent's colour where nothing covers it, not the style's own lighter
+    // shade of the tab frame.
+    setAutoFillBackground(true);
 }
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {

@@ -1,13 +1,24 @@
 #include "ui/Unit1.h"
 
+#include "art/WingArt.h"
 #include "calc/WingCG.h"
+
+namespace {
+
+// The wing picture at a scale of the layout: the stored bitmap's drawing, made afresh.
+QImage DrawWingPicture(int numerator, int denominator) {
+    return wingart::ToImage(wingart::DrawWing({numerator, denominator}), wingart::WingPalette);
+}
+
+} // namespace
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QObject* Owner)
     : TForm(Owner, "TForm1",
             {{"Edit1Change", [this](TObject* Sender) { Edit1Change(Sender); }},
-             {"Button1Click", [this](TObject* Sender) { Button1Click(Sender); }}}) {
+             {"Button1Click", [this](TObject* Sender) { Button1Click(Sender); }}},
+            {{"WingDrawing", DrawWingPicture}}) {
     BindComponent(PageControl1, "PageControl1");
     BindComponent(TabSheet1, "TabSheet1");
     BindComponent(Label1, "Label1");

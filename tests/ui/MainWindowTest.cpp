@@ -1,11 +1,13 @@
 // The main window as the user meets it: its stored layout, the live result, the error box, the
-// keyboard, and the layout on a denser screen.
+// keyboard, and the whole page, picture included, on denser screens.
+#include "art/WingArt.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/TestMain.h"
 #include "ui/Unit1.h"
 
 #include <QClipboard>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -13,6 +15,19 @@ namespace {
 int Scaled(int value, int measured) {
     const long long product = static_cast<long long>(value) * measured;
     return static_cast<int>((product + (product >= 0 ? 6 : -6)) / 12);
+}
+
+// What the widget shows, in device pixels.
+QImage Shown(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A rectangle of the layout in the device pixels of an image it was grabbed into.
+QRect DeviceRect(const QRect& rect, const QImage& image) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect scaled(qRound(rect.x() * ratio), qRound(rect.y() * ratio),
+                       qRound(rect.width() * ratio), qRound(rect.height() * ratio));
+    return scaled & image.rect();
 }
 
 } // namespace
@@ -95,7 +110,15 @@ private slots:
         QCOMPARE(form_->Edit1->text(), QStringLiteral("30"));
         QCOMPARE(form_->Edit2->text(), QStringLiteral("20"));
         QCOMPARE(form_->Edit3->text(), QStringLiteral("15"));
-        QCOMPARE(form_->LabelCG->geometry(), QRect(216, 112, 42, 12));
+        // The result grows to the right from its stored left edge: 42 x 12 at 96 dpi.
+        const int measured = QFontMetrics(form_->font()).height();
+        const QFontMetrics metrics(form_->LabelCG->font());
+        QCOMPARE(form_->LabelCG->geometry(),
+                 QRect(Scaled(216, measured), Scaled(112, measured),
+                       metrics.horizontalAdvance(QStringLiteral("CG=14.7")), metrics.height()));
+        if (AtDesignDensity()) {
+            QCOMPARE(form_->LabelCG->size(), QSize(42, 12));
+        }
     }
 
     void emptyingAnyFieldShowsQuestionMark_data() {
@@ -279,13 +302,15 @@ private slots:
 
         const int measured = QFontMetrics(form_->font()).height();
         const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-        QCOMPARE(measured, Scaled(12, dpi * 12 / 96)); // the window font follows the density
+        // The window font follows the density; its measured height then scales the layout.
+        QCOMPARE(form_->font().pixelSize(), (12 * dpi + 48) / 96);
         const QRect expected(
             Scaled(rect.left(), measured), Scaled(rect.top(), measured),
             Scaled(rect.left() + rect.width(), measured) - Scaled(rect.left(), measured),
             Scaled(rect.top() + rect.height(), measured) - Scaled(rect.top(), measured));
         if (className == u"TImage") {
-            QCOMPARE(widget->geometry(), QRect(expected.topLeft(), QSize(636, 318)));
+            QCOMPARE(widget->geometry(), QRect(expected.topLeft(), QSize(Scaled(636, measured),
+                                                                         Scaled(318, measured))));
         } else if (className == u"TLabel") {
             QCOMPARE(widget->pos(), expected.topLeft());
             const QFontMetrics metrics(widget->font());
@@ -313,26 +338,36 @@ private slots:
         if (fontHeight > 0) {
             const QFont font = widget->font();
             QCOMPARE(QFontInfo(font).family(), QStringLiteral("AR PL UMing CN"));
-            QCOMPARE(font.pixelSize(), Scaled(fontHeight, measured));
+            // A font of the control's own scales with the layout; the window font, which the
+            // others use, follows the density itself.
+            const bool ownFont = widget->property("Font").isValid();
+            QCOMPARE(font.pixelSize(),
+                     ownFont ? Scaled(fontHeight, measured) : form_->font().pixelSize());
             QCOMPARE(font.bold(), style.contains(u'b'));
             QCOMPARE(font.underline(), style.contains(u'u'));
             QCOMPARE(widget->palette().color(QPalette::WindowText), color);
         }
     }
 
-    void pictureLiesUnscaledUnderTheControls() {
-        const QImage picture =
-            form_->Image1->Picture().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(picture.size(), QSize(636, 318));
+    // The picture is drawn at the layout's scale, so at every density each label and field
+    // stands on white, and the result's room left of the CG arrow holds ten characters.
+    void pictureScalesWithTheControls() {
+        const int measured = QFontMetrics(form_->font()).height();
         QCOMPARE(form_->Image1->pos(), QPoint(0, 0));
-        QCOMPARE(form_->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
-        if (!AtDesignDensity()) {
-            QSKIP("on a denser screen the controls move off the dimension lines by design");
+        QCOMPARE(form_->Image1->size(), QSize(Scaled(636, measured), Scaled(318, measured)));
+        QVERIFY(form_->TabSheet1->rect().contains(form_->Image1->geometry()));
+        const QImage shown = Shown(form_->Image1);
+        QCOMPARE(shown.deviceIndependentSize().toSize(), form_->Image1->size());
+        if (AtDesignDensity() && shown.devicePixelRatio() == 1) {
+            // The committed bitmap, pixel for pixel.
+            QCOMPARE(shown,
+                     form_->Image1->Picture().toImage().convertToFormat(QImage::Format_RGB32));
         }
         const auto onWhite = [&](const QRect& rect) {
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x) {
-                    if (picture.pixel(x, y) != qRgb(255, 255, 255)) {
+            const QRect device = DeviceRect(rect, shown);
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                for (int x = device.left(); x <= device.right(); ++x) {
+                    if (shown.pixel(x, y) != qRgb(255, 255, 255)) {
                         return false;
                     }
                 }
@@ -344,11 +379,77 @@ private slots:
                 QVERIFY2(onWhite(control->geometry()), qPrintable(control->objectName()));
             }
         }
-        // Left of the CG arrow there is room for ten characters of result.
+        form_->Edit1->setText(QStringLiteral("30"));
+        form_->Edit2->setText(QStringLiteral("20"));
+        form_->Edit3->setText(QStringLiteral("15"));
+        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
+        QVERIFY(onWhite(form_->LabelCG->geometry()));
+        // Left of the CG arrow there is room for ten characters of result, not eleven.
         form_->LabelCG->SetCaption(QStringLiteral("CG=12345.6"));
         QVERIFY(onWhite(form_->LabelCG->geometry()));
         form_->LabelCG->SetCaption(QStringLiteral("CG=123456.7"));
         QVERIFY(!onWhite(form_->LabelCG->geometry()));
+    }
+
+    // On a screen with two or more device pixels to each pixel of the layout (Wayland's scaled
+    // outputs), the picture is drawn at the device's resolution, not enlarged.
+    void pictureIsDrawnAtTheDevicePixelRatio() {
+        const qreal ratio = form_->Image1->devicePixelRatioF();
+        if (ratio == 1) {
+            QSKIP("one device pixel to each pixel of the layout here");
+        }
+        const int measured = QFontMetrics(form_->font()).height();
+        const int deviceScale = qRound(measured * ratio);
+        QImage expected =
+            wingart::ToImage(wingart::DrawWing({deviceScale, 12}), wingart::WingPalette)
+                .convertToFormat(QImage::Format_RGB32);
+        expected.setDevicePixelRatio(ratio);
+        QCOMPARE(Shown(form_->Image1), expected);
+    }
+
+    // Where the picture does not reach, the page shows the window's button-face colour, not a
+    // shade of the style's own.
+    void pageShowsTheWindowColourAroundThePicture() {
+        // As the screen shows it: the page drawn inside its page control.
+        const QImage control = Shown(form_->PageControl1);
+        const QRect page =
+            DeviceRect(QRect(form_->TabSheet1->mapTo(form_->PageControl1, QPoint(0, 0)),
+                             form_->TabSheet1->size()),
+                       control);
+        const QRect picture =
+            DeviceRect(form_->Image1->geometry().translated(
+                           form_->TabSheet1->mapTo(form_->PageControl1, QPoint(0, 0))),
+                       control);
+        const QRgb face = form_->palette().color(QPalette::Window).rgb();
+        QVERIFY(page.width() > picture.width() || page.height() > picture.height());
+        for (int y = page.top(); y <= page.bottom(); ++y) {
+            for (int x = page.left(); x <= page.right(); ++x) {
+                if (!picture.contains(x, y) && control.pixel(x, y) != face) {
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is %3")
+                                         .arg(x - page.left())
+                                         .arg(y - page.top())
+                                         .arg(QColor(control.pixel(x, y)).name())));
+                }
+            }
+        }
+    }
+
+    // The face's hand-tuned bitmaps serve sizes of 11 to 16 pixels, drawn in two levels; larger
+    // text is drawn smooth from the outlines.
+    void textIsSharpAtEverySize() {
+        for (TLabel* label : {form_->Label3, form_->Label9}) {
+            const QImage image = Shown(label);
+            const qreal pixels = label->font().pixelSize() * image.devicePixelRatio();
+            const bool bitmaps = pixels >= 11 && pixels <= 16;
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+            // On the white picture a blue label shows only white and blue, or smooth shades.
+            QCOMPARE(colours.size() == 2, bitmaps);
+        }
     }
 
     // A field looks like a number written on the drawing: no frame, no inner margin, the text
@@ -370,12 +471,45 @@ private slots:
         QVERIFY2(top <= 2, qPrintable(QString::number(top)));
     }
 
+    // The layout is fixed data: a right-to-left language (or the toolkit's -reverse) must not
+    // mirror the window or turn "R=" into "=R".
+    void rightToLeftLanguageLeavesTheWindowAsDrawn() {
+        const QImage leftToRight = Shown(form_);
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        TForm1 mirrored(Application);
+        mirrored.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mirrored));
+        const QImage shown = Shown(&mirrored);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        for (const char* name : {"Label5", "Edit1", "PageControl1", "Button1"}) {
+            QCOMPARE(mirrored.findChild<QWidget*>(name)->geometry(),
+                     form_->findChild<QWidget*>(name)->geometry());
+        }
+        QCOMPARE(shown, leftToRight);
+    }
+
+    // The frame is fixed: a maximise request, which some title bars offer all the same, leaves
+    // the window as it is.
+    void maximiseLeavesTheWindowAsItIs() {
+        const QSize size = form_->size();
+        form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        // Long enough for a compositor to answer, and for the window to take its size back.
+        QTest::qWait(800);
+        QTRY_VERIFY(!(form_->windowHandle()->windowStates() & Qt::WindowMaximized));
+        QTRY_COMPARE(form_->size(), size);
+        QTRY_COMPARE(form_->minimumSize(), size); // fixed again
+        QCOMPARE(form_->maximumSize(), size);
+        QVERIFY(!form_->isMaximized());
+    }
+
     void windowSettings() {
         const int measured = QFontMetrics(form_->font()).height();
         QCOMPARE(form_->windowTitle(), QStringLiteral("重心计算工具"));
         QCOMPARE(form_->size(), QSize(Scaled(668, measured), Scaled(408, measured)));
         QCOMPARE(form_->minimumSize(), form_->maximumSize()); // no resizing by dragging
-        QCOMPARE(form_->pos(), QPoint(221, 335));
+        if (QGuiApplication::platformName() != u"wayland") {  // there the compositor places it
+            QCOMPARE(form_->pos(), QPoint(221, 335));
+        }
         QCOMPARE(form_->palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
         QCOMPARE(form_->Edit1->accessibleName(), QStringLiteral("中心长度 R="));

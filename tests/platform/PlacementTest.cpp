@@ -1,0 +1,53 @@
+// Where the window opens on screens of several sizes.
+#include "platform/Placement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    QRect frame; // outer rectangle at the wanted place
+    QRect area;  // the screen's available area
+    QPoint expected;
+};
+
+std::string CaseName(const testing::TestParamInfo<PlacementCase>& info) {
+    return info.param.name;
+}
+
+class PlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PlacementTest, OpensWhereTheWholeWindowCanBeSeen) {
+    const PlacementCase& c = GetParam();
+    const QPoint placed = PlaceOnScreen(c.frame, c.area);
+    EXPECT_EQ(placed, c.expected) << placed.x() << ", " << placed.y();
+    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
+        EXPECT_TRUE(c.area.contains(QRect(placed, c.frame.size())));
+    }
+}
+
+// 676 x 434 is the 96-dpi window with a frame of 4 pixels a side and a 22-pixel title bar.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlacementTest,
+    testing::Values(
+        PlacementCase{"FitsAtItsStoredPlace", {221, 335, 676, 434}, {0, 0, 1280, 1024}, {221, 335}},
+        PlacementCase{"FitsExactly", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0}},
+        PlacementCase{
+            "SmallScreenMovesLeftAndUp", {221, 335, 676, 434}, {0, 0, 800, 600}, {124, 166}},
+        PlacementCase{
+            "WideButLowScreenMovesOnlyUp", {221, 335, 676, 434}, {0, 0, 1024, 600}, {221, 166}},
+        PlacementCase{"PanelAtTheTopIsAvoided", {221, 10, 676, 434}, {0, 32, 1280, 992}, {221, 32}},
+        PlacementCase{
+            "LeftOfTheScreenMovesRight", {-300, 100, 676, 434}, {0, 0, 1280, 1024}, {0, 100}},
+        PlacementCase{
+            "SecondScreenToTheRight", {1500, 335, 676, 434}, {1280, 0, 1920, 1080}, {1500, 335}},
+        PlacementCase{"TooWideGoesToTheCorner", {221, 335, 1455, 910}, {0, 0, 1280, 1024}, {0, 0}},
+        PlacementCase{"TooHighGoesToTheCorner", {221, 335, 676, 434}, {0, 24, 1024, 400}, {0, 24}},
+        PlacementCase{
+            "TooLargeOnSecondScreen", {2000, 100, 1455, 910}, {1280, 0, 1024, 768}, {1280, 0}}),
+    CaseName);
+
+} // namespace
