@@ -10,7 +10,7 @@ BUILD_PACKAGES=(cmake g++ make clang libclang-rt-14-dev clang-format libgtest-de
     qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxcb-damage0-dev fonts-arphic-uming
     qt6-translations-l10n pkg-config)
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils dbus at-spi2-core python3
-    python3-pyatspi python3-gi gir1.2-atspi-2.0)
+    python3-pyatspi python3-gi gir1.2-atspi-2.0 weston qt6-wayland)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

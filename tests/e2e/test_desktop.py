@@ -1,8 +1,8 @@
-"""The real program on a desktop: how its window presents itself to the window manager, every
-way a user closes it ends the program with exit code 0 within a few seconds, and two copies run
-side by side independently.
+"""The real program on a desktop: how its window presents itself to the window manager, where it
+opens on screens too small for its stored place, every way a user closes it ends the program
+with exit code 0 within a few seconds, and two copies run side by side independently.
 
-Usage: test_close.py PROGRAM [unittest options]
+Usage: test_desktop.py PROGRAM [unittest options]
 """
 
 import sys
@@ -62,8 +62,7 @@ DENSITIES = [(96, (668, 408)), (120, (835, 510))]
 class DesktopTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = XSession().__enter__()
-        cls.addClassCleanup(cls.session.__exit__, None, None, None)
+        cls.session = cls.enterClassContext(XSession())
 
     def test_window_as_the_window_manager_sees_it(self):
         self.addCleanup(self.session.set_dpi, 96)
@@ -117,6 +116,37 @@ class DesktopTest(unittest.TestCase):
         self.session.activate(second_window)
         self.session.key("alt+F4")
         self.assertEqual(second.wait_exit(EXIT_WITHIN)[0], 0, second.output())
+
+
+# Screens too small for the window at its stored place (221, 335): (screen size, Xft.dpi, where
+# the frame's top-left must be, or None for anywhere that keeps the whole frame on the screen).
+SMALL_SCREENS = [
+    ((800, 600), 96, None),
+    ((1024, 600), 96, None),
+    # 1447 x 884 at 192 is wider than the screen: the title bar must stay within reach.
+    ((1280, 1024), 192, (0, 0)),
+]
+
+
+class SmallScreenTest(unittest.TestCase):
+    def test_window_opens_where_it_can_be_reached(self):
+        for (width, height), dpi, corner in SMALL_SCREENS:
+            with self.subTest(f"{width}x{height} at {dpi} dpi"):
+                with XSession(width, height) as session:
+                    session.set_dpi(dpi)
+                    program = session.start(PROGRAM)
+                    window = program.wait_for_window()
+                    # The window may still move once it knows the size of its frame.
+                    x, y, frame_width, frame_height = session.settled_frame(window)
+                    frame = f"frame {frame_width} x {frame_height} at ({x}, {y})"
+                    if corner is None:
+                        self.assertTrue(x >= 0 and y >= 0 and x + frame_width <= width
+                                        and y + frame_height <= height,
+                                        f"{frame} is not wholly on the {width} x {height} screen")
+                    else:
+                        self.assertEqual((x, y), corner, f"{frame}: top-left corner")
+                    session.request_close(window)
+                    self.assertEqual(program.wait_exit(EXIT_WITHIN)[0], 0, program.output())
 
 
 if __name__ == "__main__":

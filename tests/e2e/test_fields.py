@@ -10,33 +10,14 @@ import sys
 import time
 import unittest
 
-from xsession import APP_TITLE, SKIP, XSession, require_tools, wait_until
+from xsession import APP_TITLE, XSession, require_tools, wait_until
 
-try:
-    import pyatspi
-    from gi.repository import Atspi
-except ImportError as error:
-    print(f"skipped, no accessibility client: {error}", file=sys.stderr)
-    sys.exit(SKIP)
+from a11y import FIELD_NAMES, Atspi, find_app, fresh, pyatspi, walk
 
 PROGRAM = None
-FIELD_NAMES = ("中心长度 R=", "后掠长度 S=", "翼尖长度 T=")
 TAB_ROW = ("page tab list", "后掠飞翼")
 BUTTON_NAME = "退出(X)"
 NUMBER_RESULT = re.compile(r"CG=-?\d+\.\d")
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
-
-
-def fresh(node):
-    # Read live values, not what the client library remembered from earlier events.
-    node.clear_cache()
-    return node
 
 
 class Window:
@@ -45,21 +26,12 @@ class Window:
     def __init__(self, session, program):
         self.session = session
         self.program = program
-        self.app = wait_until(self._find_app, 10, "the program on the accessibility bus")
+        self.app = find_app(program.pid)
         nodes = list(walk(self.app))
         self.result = next(n for n in nodes if n.getRoleName() == "label"
                            and n.name.startswith("CG="))
         self.fields = [next(n for n in nodes if n.getRoleName() == "text" and n.name == name)
                        for name in FIELD_NAMES]
-
-    def _find_app(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == self.program.pid:
-                # The application registers before its widgets are reachable.
-                if any(n.getRoleName() == "label" and n.name.startswith("CG=")
-                       for n in walk(app)):
-                    return app
-        return None
 
     def label(self):
         return fresh(self.result).name
@@ -124,8 +96,7 @@ DISMISSALS = [
 class FieldsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = XSession().__enter__()
-        cls.addClassCleanup(cls.session.__exit__, None, None, None)
+        cls.session = cls.enterClassContext(XSession())
 
     def setUp(self):
         self.launch()

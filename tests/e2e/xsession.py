@@ -3,7 +3,8 @@
 XSession starts Xvfb on a free display and openbox as its window manager, and takes both down
 again however the test ends (the children also die with this process, even on SIGKILL). Program
 starts wingcg on it; the helpers below find windows, send keys and clicks with xdotool, read
-window properties with xprop and xwininfo, and ask the window manager to close a window.
+window properties with xprop and xwininfo, take screenshots with ImageMagick's import, and ask
+the window manager to close a window.
 """
 
 import contextlib
@@ -145,8 +146,8 @@ class XSession:
     def xdotool(self, *args, check=True):
         return self.run(["xdotool", *args], check=check)
 
-    def start(self, binary, extra_env=None):
-        return Program(self, binary, extra_env)
+    def start(self, binary, extra_env=None, args=()):
+        return Program(self, binary, extra_env, args)
 
     # --- Windows -------------------------------------------------------------------------
 
@@ -188,6 +189,36 @@ class XSession:
         out = self.prop(window, "_NET_FRAME_EXTENTS")
         return tuple(int(n) for n in re.findall(r"\d+", out.split("=", 1)[1]))
 
+    def frame(self, window):
+        """The window with its frame: (x, y, width, height) in root coordinates, or None while
+        the window manager has not framed it yet."""
+        if "=" not in self.prop(window, "_NET_FRAME_EXTENTS"):
+            return None
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def settled_frame(self, window, quiet=0.6, timeout=10):
+        """The frame rectangle once it has stopped moving for `quiet` seconds: a program may
+        still move its window when it learns the size of the frame around it."""
+        last, since = None, time.monotonic()
+
+        def settled():
+            nonlocal last, since
+            now = self.frame(window)
+            if now != last:
+                last, since = now, time.monotonic()
+                return None
+            return now if now and time.monotonic() - since >= quiet else None
+        return wait_until(settled, timeout, "the window to stop moving", interval=0.1)
+
+    def screenshot(self, x, y, width, height):
+        """What the screen shows in a rectangle given in root coordinates."""
+        data = subprocess.run(
+            ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8",
+             "rgb:-"], env=self.env, capture_output=True, timeout=20, check=True).stdout
+        return Shot(width, height, data)
+
     def activate(self, window):
         """Makes the window active and focused, as a click on it would."""
         self.xdotool("windowactivate", "--sync", str(window))
@@ -211,17 +242,52 @@ class XSession:
         send_net_close_window(self.display, window)
 
 
-class Program:
-    """One running copy of the program under test."""
+class Shot:
+    """A screenshot: rows of 8-bit RGB pixels."""
 
-    def __init__(self, session, binary, extra_env=None):
+    def __init__(self, width, height, data):
+        if len(data) != width * height * 3:
+            raise AssertionError(f"a {width} x {height} screenshot came back with {len(data)} "
+                                 "bytes: the rectangle is not wholly on the screen")
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, x, y, width, height):
+        """((x, y), colour) for each pixel of a rectangle, clipped to the shot."""
+        for row in range(max(y, 0), min(y + height, self.height)):
+            for column in range(max(x, 0), min(x + width, self.width)):
+                yield (column, row), self.pixel(column, row)
+
+    def differences(self, other):
+        """The pixels where two shots of the same size differ."""
+        if self.data == other.data:
+            return []
+        return [(i // 3 % self.width, i // 3 // self.width)
+                for i in range(0, len(self.data), 3)
+                if self.data[i:i + 3] != other.data[i:i + 3]]
+
+
+class Program:
+    """One running copy of the program under test.
+
+    extra_env adds to the session's environment; a value of None removes that variable. args
+    go on the command line after the program's name."""
+
+    def __init__(self, session, binary, extra_env=None, args=()):
         self.session = session
         env = dict(session.env)
-        env.update(extra_env or {})
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         session.started += 1
         self.log_path = os.path.join(session.tmp, f"wingcg-{session.started}.log")
         with open(self.log_path, "wb") as log:
-            self.proc = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+            self.proc = subprocess.Popen([binary, *args], env=env, stdin=subprocess.DEVNULL,
                                          stdout=log, stderr=subprocess.STDOUT,
                                          preexec_fn=_die_with_parent)
         session._stack.callback(_stop, self.proc)
@@ -245,7 +311,13 @@ class Program:
                 if self.session.title(window) == MAIN_TITLE:
                     return window
             return None
-        self.window = wait_until(find, timeout, "the main window")
+        try:
+            self.window = wait_until(find, timeout, "the main window")
+        except AssertionError as error:
+            shown = [f"{hex(w)} {self.session.title(w)!r}"
+                     for w in self.session.search("--pid", str(self.pid))]
+            raise AssertionError(f"{error}; the program's windows: {shown or 'none'}; its "
+                                 f"output:\n{self.output()}") from None
         return self.window
 
     def boxes(self):
