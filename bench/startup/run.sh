@@ -4,31 +4,41 @@
 # (wingcg_firstpaint), then closes the window as the window manager would. Runs are interleaved so
 # that drift in the machine's load touches every program alike; one untimed round warms the caches.
 #
-#   bench/startup/run.sh [-n RUNS] [-b BIN_DIR] [TOOL]
+#   bench/startup/run.sh [-n RUNS] [-d DPI] [-b BIN_DIR] [TOOL...]
 #
 #   RUNS     timed runs of each program (default 10)
+#   DPI      screen density announced to every program as Xft.dpi, as desktops do for scaling
+#            (default 96; 120, 144 and 192 are 125, 150 and 200 %)
 #   BIN_DIR  where wingcg_floor and wingcg_firstpaint are (default build/bench/startup)
-#   TOOL     the program to measure (default build/ui/wingcg); skipped with a note when missing
+#   TOOL     the programs to measure (default build/ui/wingcg), e.g. two builds to compare; each
+#            is skipped with a note when missing
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=10
+dpi=96
 bin_dir=$root/build/bench/startup
-while getopts "n:b:h" opt; do
+while getopts "n:d:b:h" opt; do
     case $opt in
     n) runs=$OPTARG ;;
+    d) dpi=$OPTARG ;;
     b) bin_dir=$OPTARG ;;
     *)
-        sed -n '8,12p' "$0" >&2
+        sed -n '7,14p' "$0" >&2
         exit 2
         ;;
     esac
 done
 shift $((OPTIND - 1))
-tool=${1:-$root/build/ui/wingcg}
+tools=("$@")
+[ ${#tools[@]} -gt 0 ] || tools=("$root/build/ui/wingcg")
 
 if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
     echo "run.sh: RUNS must be a positive number" >&2
+    exit 2
+fi
+if ! [[ $dpi =~ ^[1-9][0-9]*$ ]]; then
+    echo "run.sh: DPI must be a positive number" >&2
     exit 2
 fi
 floor=$bin_dir/wingcg_floor
@@ -39,9 +49,9 @@ for f in "$floor" "$firstpaint"; do
         exit 2
     fi
 done
-for f in Xvfb openbox; do
+for f in Xvfb openbox xprop; do
     command -v "$f" >/dev/null || {
-        echo "run.sh: $f is not installed (Debian packages xvfb, openbox)" >&2
+        echo "run.sh: $f is not installed (Debian packages xvfb, openbox, x11-utils)" >&2
         exit 2
     }
 done
@@ -78,16 +88,20 @@ fi
 DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 
+# Programs read the density from the root window's resources when they start; the toolkit takes
+# Xft.dpi only with a tab after the colon. The server keeps the property across clients (-noreset).
+printf -v resources 'Xft.dpi:\t%s\n' "$dpi"
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$resources"
+if ! xprop -root RESOURCE_MANAGER | grep -qF "Xft.dpi:\\t$dpi\\n"; then
+    echo "run.sh: could not set Xft.dpi on the root window" >&2
+    exit 1
+fi
+
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is ready once it has claimed the screen.
 for _ in $(seq 100); do
-    if command -v xprop >/dev/null; then
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    else
-        sleep 1
-        break
-    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -104,18 +118,18 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
 names=("floor --empty" "floor, one label")
-if [ -x "$tool" ]; then
-    names+=("$(basename "$tool")")
-else
-    echo "run.sh: $tool not found; measuring the floor only" >&2
-fi
+programs=("$floor --empty" "$floor")
+for tool in "${tools[@]}"; do
+    if [ -x "$tool" ]; then
+        names+=("$(basename "$(dirname "$(dirname "$tool")")")/$(basename "$tool")")
+        programs+=("$tool")
+    else
+        echo "run.sh: $tool not found; left out" >&2
+    fi
+done
 
 command_line() { # command_line INDEX: sets cmd
-    case $1 in
-    0) cmd=("$floor" --empty) ;;
-    1) cmd=("$floor") ;;
-    2) cmd=("$tool") ;;
-    esac
+    read -r -a cmd <<<"${programs[$1]}"
 }
 
 failures=0
@@ -155,7 +169,7 @@ median() { # median FILE
         print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "Start-up on Xvfb $DISPLAY with openbox: exec to first paint, and peak RSS;"
+echo "Start-up on Xvfb $DISPLAY with openbox at Xft.dpi $dpi: exec to first paint, and peak RSS;"
 echo "medians of $runs interleaved runs, ratios against the floor with one label."
 printf '%-20s %10s %7s %13s %7s %5s\n' program "paint ms" ratio "peak MiB" ratio runs
 base_ms=$(median "$work/ms.1" 2>/dev/null || echo 0)
