@@ -1,7 +1,7 @@
 // Cost of one label calculation, from three field texts to the label text, next to its floor:
 // the same reading, the same formula evaluated on the x87 unit in long double, and snprintf.
+#include "calc/CGLabelText.h"
 #include "calc/FieldValue.h"
-#include "calc/WingCG.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@ constexpr Texts kLarge{"2131820272", "-928321418", "987275881"};
 void WingCGLabel(benchmark::State& state, Texts texts) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(texts);
-        std::string label = CGLabelText(texts.r, texts.s, texts.t);
+        std::string label = wingcg::CGLabelText(texts.r, texts.s, texts.t);
         benchmark::DoNotOptimize(label);
     }
 }
@@ -37,9 +37,9 @@ BENCHMARK_CAPTURE(WingCGLabel, large, kLarge);
 // calculation would cost without the exactness it guarantees on every compiler. Kept out of line,
 // as CGLabelText is for its callers, so that both pay one call.
 [[gnu::noinline]] std::string FloorLabel(Texts texts) {
-    const auto r = static_cast<float>(ParseFieldValue(texts.r));
-    const auto s = static_cast<float>(ParseFieldValue(texts.s));
-    const auto t = static_cast<float>(ParseFieldValue(texts.t));
+    const auto r = static_cast<float>(wingcg::ParseFieldValue(texts.r));
+    const auto s = static_cast<float>(wingcg::ParseFieldValue(texts.s));
+    const auto t = static_cast<float>(wingcg::ParseFieldValue(texts.t));
     if (r == 0 || s == 0 || t == 0) {
         return "CG=?";
     }

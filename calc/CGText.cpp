@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace wingcg {
+
 std::string FormatCGText(double cg) {
     const bool negative = std::signbit(cg);
     std::string text = "CG=";
@@ -25,3 +27,5 @@ std::string FormatCGText(double cg) {
     text.append(digits, end);
     return text;
 }
+
+} // namespace wingcg

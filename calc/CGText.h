@@ -7,4 +7,8 @@
 
 #include <string>
 
+namespace wingcg {
+
 std::string FormatCGText(double cg);
+
+} // namespace wingcg

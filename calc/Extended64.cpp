@@ -1,9 +1,9 @@
 #include "calc/Extended64.h"
 
-#include "platform/Exceptions.h"
-
 #include <algorithm>
 #include <bit>
+
+namespace wingcg {
 
 namespace {
 
@@ -89,9 +89,10 @@ Extended64 Extended64::FromParts(bool negative, std::uint64_t significand,
     return Extended64(negative, significand << up, exponent - up);
 }
 
-Extended64 Extended64::Quotient(bool negative, std::uint64_t numerator, std::uint64_t denominator) {
+std::optional<Extended64> Extended64::Quotient(bool negative, std::uint64_t numerator,
+                                               std::uint64_t denominator) noexcept {
     if (denominator == 0) {
-        throw EZeroDivide();
+        return std::nullopt;
     }
     if (numerator == 0) {
         return Extended64(negative, 0, 0);
@@ -204,3 +205,5 @@ float Extended64::ToFloat() const noexcept {
     return std::bit_cast<float>(sign | (static_cast<std::uint32_t>(biased) << 23) |
                                 (keep & 0x7FFFFFu));
 }
+
+} // namespace wingcg

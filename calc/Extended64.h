@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+namespace wingcg {
 
 class Extended64 {
 public:
@@ -22,9 +25,9 @@ public:
                                 std::int32_t exponent) noexcept;
 
     // The integer quotient numerator / denominator with the given sign, rounded once to a 64-bit
-    // significand, ties to even. Throws EZeroDivide when the denominator is zero; nothing is
-    // divided then.
-    static Extended64 Quotient(bool negative, std::uint64_t numerator, std::uint64_t denominator);
+    // significand, ties to even. No value when the denominator is zero; nothing is divided then.
+    static std::optional<Extended64> Quotient(bool negative, std::uint64_t numerator,
+                                              std::uint64_t denominator) noexcept;
 
     // a + b rounded once to a 64-bit significand, ties to even. An exact zero sum is +0 unless
     // both operands are negative zeros, as under rounding to nearest.
@@ -52,3 +55,5 @@ private:
     std::uint64_t significand_ = 0;
     std::int32_t exponent_ = 0;
 };
+
+} // namespace wingcg

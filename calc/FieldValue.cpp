@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wingcg {
+
 namespace {
 
 // One or more decimal digits up to the end, magnitude at most 2^31 - 1 (2^31 with a minus).
@@ -83,3 +85,5 @@ std::int32_t ParseFieldValue(std::string_view text) noexcept {
         return ReadDecimal(rest, false);
     }
 }
+
+} // namespace wingcg

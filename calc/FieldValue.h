@@ -9,4 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace wingcg {
+
 std::int32_t ParseFieldValue(std::string_view text) noexcept;
+
+} // namespace wingcg

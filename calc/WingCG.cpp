@@ -3,10 +3,11 @@
 #include "calc/CGText.h"
 #include "calc/Extended64.h"
 #include "calc/FieldValue.h"
-#include "platform/Exceptions.h"
 
 #include <bit>
 #include <cstdint>
+
+namespace wingcg {
 
 namespace {
 
@@ -44,17 +45,14 @@ WingDimensions WingDimensions::FromIntegers(std::int32_t r, std::int32_t s,
     return {NearestFloat(r), NearestFloat(s), NearestFloat(t)};
 }
 
-float ComputeCG(const WingDimensions& wing) {
-    // The dimensions are integers of magnitude at most 2^31, so every step before the divisions
-    // is an exact integer well inside 64 bits; the x87 unit forms them exactly as well.
-    const auto r = static_cast<std::int64_t>(wing.R);
-    const auto s = static_cast<std::int64_t>(wing.S);
-    const auto t = static_cast<std::int64_t>(wing.T);
+std::optional<float> TryComputeCG(const WingDimensions& wing) noexcept {
+    // The dimensions are integers of magnitude at most 2^31, so every product and sum before the
+    // divisions is an exact integer well inside 64 bits; the x87 unit forms them exactly as well.
+    const auto r = static_cast<std::int64_t>(wing.R());
+    const auto s = static_cast<std::int64_t>(wing.S());
+    const auto t = static_cast<std::int64_t>(wing.T());
 
     const std::int64_t chordSum = r + t; // at most 2^32 in magnitude
-    if (chordSum == 0) {
-        throw EZeroDivide();
-    }
     const bool sumNegative = chordSum < 0;
     const std::uint64_t sumMagnitude = Magnitude(chordSum);
 
@@ -62,18 +60,23 @@ float ComputeCG(const WingDimensions& wing) {
     // adding them modulo 2^64 gives it exactly.
     const std::uint64_t p = static_cast<std::uint64_t>(r * r) + static_cast<std::uint64_t>(r * t) +
                             static_cast<std::uint64_t>(t * t);
-    const Extended64 q1 = Extended64::Quotient(sumNegative, p, 6 * sumMagnitude);
+    const std::optional<Extended64> q1 = Extended64::Quotient(sumNegative, p, 6 * sumMagnitude);
 
     // (2T + R) * S, at most 3 * 2^62 in magnitude, formed as sign and magnitude.
     const std::int64_t w = 2 * t + r;
     const std::uint64_t u = Magnitude(w) * Magnitude(s);
     const bool uNegative = (w < 0) != (s < 0);
-    const Extended64 q2 = Extended64::Quotient(uNegative != sumNegative, u, 3 * sumMagnitude);
+    const std::optional<Extended64> q2 =
+        Extended64::Quotient(uNegative != sumNegative, u, 3 * sumMagnitude);
 
-    return (q1 + q2).ToFloat();
+    // Both denominators are multiples of R + T: either both quotients exist or neither does.
+    if (!q1 || !q2) {
+        return std::nullopt;
+    }
+    return (*q1 + *q2).ToFloat();
 }
 
-std::string CGLabelText(std::string_view r, std::string_view s, std::string_view t) {
+LabelResult TryCGLabelText(std::string_view r, std::string_view s, std::string_view t) {
     // All three fields are read, R first, before any of them is tested.
     const std::int32_t rValue = ParseFieldValue(r);
     const std::int32_t sValue = ParseFieldValue(s);
@@ -81,8 +84,14 @@ std::string CGLabelText(std::string_view r, std::string_view s, std::string_view
     // A dimension is zero exactly when its integer is: the conversion keeps every other integer
     // away from zero. So the test needs no floats.
     if (rValue == 0 || sValue == 0 || tValue == 0) {
-        return "CG=?";
+        return {false, "CG=?"};
     }
-    const WingDimensions wing = WingDimensions::FromIntegers(rValue, sValue, tValue);
-    return FormatCGText(static_cast<double>(ComputeCG(wing)));
+    const std::optional<float> cg =
+        TryComputeCG(WingDimensions::FromIntegers(rValue, sValue, tValue));
+    if (!cg) {
+        return {true, {}};
+    }
+    return {false, FormatCGText(static_cast<double>(*cg))};
 }
+
+} // namespace wingcg

@@ -1,34 +1,57 @@
-// The centre-of-gravity calculation of a swept flying wing.
+// The centre-of-gravity calculation of a swept flying wing, without exceptions.
 //
 // From the centre chord R, the sweep length S (nose to the leading edge of the tip, along the
-// flight direction) and the tip chord T, ComputeCG gives the distance from the nose to the quarter
-// point of the mean aerodynamic chord:
+// flight direction) and the tip chord T, TryComputeCG gives the distance from the nose to the
+// quarter point of the mean aerodynamic chord:
 //
 //     CG = (R² + RT + T²) / (6(R + T)) + S(R + 2T) / (3(R + T))
 //
 // The result is reproduced bit for bit as an x87 unit with a 64-bit significand would give it:
-// the integer steps exactly, each of the two quotients and their sum rounded once to 64 bits,
-// then the sum stored as a float. That is done in integer arithmetic here, so the result is the
-// same on every compiler and processor and the thread's floating-point state is left alone.
+// the products and sums before the divisions exactly, each of the two quotients and their sum
+// rounded once to 64 bits, then the sum stored as a float. That is done in integer arithmetic
+// here, so the result is the same on every compiler and processor and the thread's floating-point
+// state is left alone. A division by zero comes back as a value, so this part builds and runs
+// without exception support; calc/CGLabelText.h turns it into EZeroDivide.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-struct WingDimensions {
-    float R = 0; // centre (root) chord
-    float S = 0; // sweep length
-    float T = 0; // tip chord
+namespace wingcg {
 
+// The three dimensions as the calculation sees them: floats that hold integers. Only
+// FromIntegers makes one, so the calculation can take each of them as an exact integer.
+class WingDimensions {
+public:
     // Each integer becomes the nearest float, ties to even (exact up to 2^24 in magnitude).
     static WingDimensions FromIntegers(std::int32_t r, std::int32_t s, std::int32_t t) noexcept;
+
+    float R() const noexcept { return r_; } // centre (root) chord
+    float S() const noexcept { return s_; } // sweep length
+    float T() const noexcept { return t_; } // tip chord
+
+private:
+    WingDimensions(float r, float s, float t) noexcept : r_(r), s_(s), t_(t) {}
+
+    float r_;
+    float s_;
+    float t_;
 };
 
-// Expects R, S and T as FromIntegers makes them, and non-zero (CGLabelText tests that). Throws
-// EZeroDivide when R + T is zero, before anything is divided.
-float ComputeCG(const WingDimensions& wing);
+// The centre of gravity, or no value when R + T is zero (nothing is divided then). Zero
+// dimensions are computed like any other; the label's zero rule is TryCGLabelText's.
+std::optional<float> TryComputeCG(const WingDimensions& wing) noexcept;
+
+// What the result label shows for three field texts, or that the calculation divided by zero.
+struct LabelResult {
+    bool divisionByZero = false;
+    std::string text; // empty after a division by zero
+};
 
 // The caption of the result label for the three field texts (R, S, T): "CG=?" while any of them
-// reads as zero, else the formatted result. Throws EZeroDivide when R equals minus T.
-std::string CGLabelText(std::string_view r, std::string_view s, std::string_view t);
+// reads as zero, else the formatted centre of gravity; a division by zero when R equals minus T.
+LabelResult TryCGLabelText(std::string_view r, std::string_view s, std::string_view t);
+
+} // namespace wingcg

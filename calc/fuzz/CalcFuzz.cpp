@@ -4,11 +4,13 @@
 // - every 32-bit integer written in decimal or in hexadecimal with each prefix reads back;
 // - the label is "CG=?" exactly when a field reads as zero, and otherwise "CG=" with an optional
 //   "-", digits, "." and one digit;
-// - EZeroDivide comes exactly when no field is zero and the converted R equals minus T.
+// - a division by zero is reported exactly when no field is zero and the converted R equals
+//   minus T, and then with no text;
+// - the throwing form agrees: the same text, or EZeroDivide where a division by zero is reported.
+#include "calc/CGLabelText.h"
+#include "calc/Errors.h"
 #include "calc/FieldValue.h"
 #include "calc/WingCG.h"
-
-#include "platform/Exceptions.h"
 
 #include <charconv>
 #include <cstddef>
@@ -82,7 +84,7 @@ std::int32_t ExpectedValue(std::string_view text) {
 }
 
 void CheckReading(std::string_view text) {
-    const std::int32_t got = ParseFieldValue(text);
+    const std::int32_t got = wingcg::ParseFieldValue(text);
     const std::int32_t expected = ExpectedValue(text);
     if (got != expected) {
         Fail("\"" + std::string(text) + "\" reads " + std::to_string(got) + ", expected " +
@@ -100,7 +102,7 @@ void CheckReadsBack(std::int32_t value) {
                                  "$" + hex, "0x" + hex,
                                  "X" + hex, value >= 0 ? "+" + decimal : "-0" + decimal.substr(1)};
     for (const std::string& text : texts) {
-        if (ParseFieldValue(text) != value) {
+        if (wingcg::ParseFieldValue(text) != value) {
             Fail("\"" + text + "\" does not read back as " + decimal);
         }
     }
@@ -119,27 +121,37 @@ bool IsNumberLabel(std::string_view label) {
            AllOf(label.substr(0, point), IsDecimalDigit) && IsDecimalDigit(label[point + 1]);
 }
 
+std::string Triple(const std::int32_t (&values)[3]) {
+    return std::to_string(values[0]) + ", " + std::to_string(values[1]) + ", " +
+           std::to_string(values[2]);
+}
+
 void CheckLabel(std::string_view r, std::string_view s, std::string_view t) {
-    const std::int32_t values[] = {ParseFieldValue(r), ParseFieldValue(s), ParseFieldValue(t)};
+    const std::int32_t values[] = {wingcg::ParseFieldValue(r), wingcg::ParseFieldValue(s),
+                                   wingcg::ParseFieldValue(t)};
     const bool anyZero = values[0] == 0 || values[1] == 0 || values[2] == 0;
     const bool opposite = static_cast<float>(values[0]) == -static_cast<float>(values[2]);
-    std::string label;
+    const wingcg::LabelResult result = wingcg::TryCGLabelText(r, s, t);
+    if (result.divisionByZero != (!anyZero && opposite)) {
+        Fail(std::string(result.divisionByZero ? "unexpected" : "no") + " division by zero for " +
+             Triple(values));
+    }
+    const bool textRight = result.divisionByZero ? result.text.empty()
+                           : anyZero             ? result.text == "CG=?"
+                                                 : IsNumberLabel(result.text);
+    if (!textRight) {
+        Fail("label \"" + result.text + "\" for " + Triple(values));
+    }
+
     try {
-        label = CGLabelText(r, s, t);
-    } catch (const EZeroDivide&) {
-        if (anyZero || !opposite) {
-            Fail("unexpected EZeroDivide for " + std::to_string(values[0]) + ", " +
-                 std::to_string(values[1]) + ", " + std::to_string(values[2]));
+        const std::string label = wingcg::CGLabelText(r, s, t);
+        if (result.divisionByZero || label != result.text) {
+            Fail("CGLabelText gives \"" + label + "\" for " + Triple(values));
         }
-        return;
-    }
-    if (!anyZero && opposite) {
-        Fail("no EZeroDivide for " + std::to_string(values[0]) + " and " +
-             std::to_string(values[2]));
-    }
-    if (anyZero ? label != "CG=?" : !IsNumberLabel(label)) {
-        Fail("label \"" + label + "\" for " + std::to_string(values[0]) + ", " +
-             std::to_string(values[1]) + ", " + std::to_string(values[2]));
+    } catch (const wingcg::EZeroDivide&) {
+        if (!result.divisionByZero) {
+            Fail("CGLabelText throws EZeroDivide for " + Triple(values));
+        }
     }
 }
 
@@ -163,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReading(t);
     CheckLabel(r, s, t);
 
-    CheckReadsBack(ParseFieldValue(r));
+    CheckReadsBack(wingcg::ParseFieldValue(r));
     if (size >= 4) {
         std::uint32_t raw = 0;
         std::memcpy(&raw, data, sizeof raw);

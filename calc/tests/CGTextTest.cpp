@@ -2,6 +2,8 @@
 // the non-finite texts, and agreement with the C library's "%.1f".
 #include "calc/CGText.h"
 
+#include "calc/tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,6 +15,7 @@
 #include <random>
 #include <string>
 
+namespace wingcg {
 namespace {
 
 struct FormatCase {
@@ -70,8 +73,7 @@ const FormatCase kCases[] = {
     {"NegativeNaN", -kNaN, "CG=-NAN"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, FormatCGTextTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, FormatCGTextTest, testing::ValuesIn(kCases), CaseName());
 
 TEST(FormatCGTextLargest, WritesAllDigitsOfTheLargestDouble) {
     const std::string text = FormatCGText(-std::numeric_limits<double>::max());
@@ -146,3 +148,4 @@ TEST(FormatCGTextLocale, IgnoresNumericLocale) {
 }
 
 } // namespace
+} // namespace wingcg

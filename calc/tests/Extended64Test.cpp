@@ -2,21 +2,23 @@
 // carry into the next power of two, cancellation across a power of two, and zero signs.
 #include "calc/Extended64.h"
 
-#include "platform/Exceptions.h"
+#include "calc/tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+namespace wingcg {
 namespace {
 
 constexpr std::uint64_t kTwo63 = std::uint64_t{1} << 63;
 
-// n / d exactly, for values that fit 64 significant bits.
+// n / d exactly, for values that fit 64 significant bits; d is never zero here.
 Extended64 Exact(std::uint64_t n, std::uint64_t d = 1, bool negative = false) {
-    return Extended64::Quotient(negative, n, d);
+    return Extended64::Quotient(negative, n, d).value();
 }
 
 Extended64 Parts(std::uint64_t significand, std::int32_t exponent, bool negative = false) {
@@ -57,14 +59,9 @@ TEST(Extended64Quotient, KeepsSignAndExactValues) {
     EXPECT_TRUE(Exact(0, 7).IsZero());
 }
 
-TEST(Extended64Quotient, ZeroDivisorThrowsBeforeDividing) {
-    try {
-        (void)Extended64::Quotient(false, 1, 0);
-        FAIL() << "no exception";
-    } catch (const EZeroDivide& e) {
-        EXPECT_EQ(e.Message(), "Floating point division by zero");
-    }
-    EXPECT_THROW((void)Extended64::Quotient(true, 0, 0), EZeroDivide);
+TEST(Extended64Quotient, ZeroDivisorGivesNoValue) {
+    EXPECT_EQ(Extended64::Quotient(false, 1, 0), std::nullopt);
+    EXPECT_EQ(Extended64::Quotient(true, 0, 0), std::nullopt);
 }
 
 struct SumCase {
@@ -115,8 +112,7 @@ const SumCase kSums[] = {
     {"ZeroOperand", Exact(5, 3, true), Exact(0, 1, true), Exact(5, 3, true)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sums, Extended64SumTest, testing::ValuesIn(kSums),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sums, Extended64SumTest, testing::ValuesIn(kSums), CaseName());
 
 TEST(Extended64Sum, ZeroSignsFollowRoundingToNearest) {
     EXPECT_FALSE((Exact(7, 3, true) + Exact(7, 3)).IsNegative());
@@ -139,7 +135,7 @@ TEST_P(Extended64ToFloatTest, RoundsToTwentyFourBits) {
 }
 
 const FloatCase kFloats[] = {
-    {"Exact", Exact(265, 18 * 16), 265.0f / 288.0f},
+    {"Exact", Exact(265, std::uint64_t{18} * 16), 265.0f / 288.0f},
     {"TieDownToEven", Exact(16777217), 16777216.0f},
     {"TieUpToEven", Exact(16777219), 16777220.0f},
     {"JustAboveTie", Exact((std::uint64_t{16777217} << 30) + 1, std::uint64_t{1} << 30),
@@ -152,7 +148,7 @@ const FloatCase kFloats[] = {
     {"Small", Exact(1, std::uint64_t{1} << 60), 0x1p-60f},
 };
 
-INSTANTIATE_TEST_SUITE_P(Floats, Extended64ToFloatTest, testing::ValuesIn(kFloats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Floats, Extended64ToFloatTest, testing::ValuesIn(kFloats), CaseName());
 
 } // namespace
+} // namespace wingcg

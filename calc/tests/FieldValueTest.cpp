@@ -1,11 +1,14 @@
 // Reading field texts: every accepted form, and the texts that must read as 0.
 #include "calc/FieldValue.h"
 
+#include "calc/tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+namespace wingcg {
 namespace {
 
 struct ParseCase {
@@ -105,7 +108,7 @@ const ParseCase kCases[] = {
     {"Utf8FullWidthDigit", "\xEF\xBC\x91", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseFieldValueTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ParseFieldValueTest, testing::ValuesIn(kCases), CaseName());
 
 } // namespace
+} // namespace wingcg

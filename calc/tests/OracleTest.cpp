@@ -1,12 +1,12 @@
-// The calculation against an independent reference: the same twelve steps run on the x87 unit of
-// an x86-64 processor, whose long double has the 64-bit significand that the result is defined
-// by. Over a million generated triples every rounded intermediate, every float and every label
-// must agree bit for bit.
+// The calculation against an independent reference: the formula evaluated operation by operation
+// on the x87 unit of an x86-64 processor, whose long double has the 64-bit significand that the
+// result is defined by. Over a million generated triples every rounded intermediate, every float
+// and every label must agree bit for bit.
+#include "calc/CGLabelText.h"
 #include "calc/CGText.h"
+#include "calc/Errors.h"
 #include "calc/Extended64.h"
 #include "calc/WingCG.h"
-
-#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 
+namespace wingcg {
 namespace {
 
 #if defined(__x86_64__)
@@ -36,8 +38,8 @@ struct Reference {
     float cg = 0;
 };
 
-// The steps in their order, each rounded once by the unit; F is long double or, to show what
-// a narrower evaluation would give, double.
+// The formula one operation at a time in its written order, each operation rounded once by the
+// unit; F is long double or, to show what a narrower evaluation would give, double.
 template <typename F> Reference Stepwise(float fr, float fs, float ft) {
     const F r = fr;
     const F s = fs;
@@ -72,26 +74,28 @@ Extended64 FromX87(long double value) {
                                  (signAndExponent & 0x7FFF) - 16383 - 63);
 }
 
-// The rounded steps 5, 10 and 11 in both arithmetics, compared at all 64 bits: a wrong rounding
+// The two quotients and their sum in both arithmetics, compared at all 64 bits: a wrong rounding
 // there seldom changes the float, so it is caught here rather than in the result. Returns which
-// step differs, or nullptr.
-const char* FirstDifferingStep(float fr, float fs, float ft) {
+// of them differs, or nullptr.
+const char* FirstDifferingRounding(float fr, float fs, float ft) {
     const long double r = fr, s = fs, t = ft;
     const long double p = r * r + r * t + t * t;
     const long double d = (r + t) * 6.0f;
     const long double u = (2.0f * t + r) * s;
     const long double v = (r + t) * 3.0f;
-    // Steps 1 to 4 and 6 to 9 are exact integers below 2^64.
+    // The products and sums before the divisions are exact integers below 2^64.
     auto magnitude = [](long double x) { return static_cast<std::uint64_t>(x < 0 ? -x : x); };
-    const Extended64 q1 = Extended64::Quotient((p < 0) != (d < 0), magnitude(p), magnitude(d));
-    const Extended64 q2 = Extended64::Quotient((u < 0) != (v < 0), magnitude(u), magnitude(v));
-    if (q1 != FromX87(p / d)) {
+    const std::optional<Extended64> q1 =
+        Extended64::Quotient((p < 0) != (d < 0), magnitude(p), magnitude(d));
+    const std::optional<Extended64> q2 =
+        Extended64::Quotient((u < 0) != (v < 0), magnitude(u), magnitude(v));
+    if (!q1 || *q1 != FromX87(p / d)) {
         return "first quotient";
     }
-    if (!q2.IsZero() && q2 != FromX87(u / v)) {
+    if (!q2 || (!q2->IsZero() && *q2 != FromX87(u / v))) {
         return "second quotient";
     }
-    const Extended64 sum = q1 + q2;
+    const Extended64 sum = *q1 + *q2;
     return sum == FromX87(p / d + u / v) ? nullptr : "sum";
 }
 
@@ -207,16 +211,16 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             i == 0 ? TripleSource::Triple{2131820272, -928321418, 987275881} : source.Next();
         // The unit converts integers to floats with the processor's own rounding.
         const WingDimensions wing = WingDimensions::FromIntegers(x.r, x.s, x.t);
-        if (std::bit_cast<std::uint32_t>(wing.R) !=
+        if (std::bit_cast<std::uint32_t>(wing.R()) !=
                 std::bit_cast<std::uint32_t>(static_cast<float>(x.r)) ||
-            std::bit_cast<std::uint32_t>(wing.S) !=
+            std::bit_cast<std::uint32_t>(wing.S()) !=
                 std::bit_cast<std::uint32_t>(static_cast<float>(x.s)) ||
-            std::bit_cast<std::uint32_t>(wing.T) !=
+            std::bit_cast<std::uint32_t>(wing.T()) !=
                 std::bit_cast<std::uint32_t>(static_cast<float>(x.t))) {
             report(x, "converted dimensions differ");
             continue;
         }
-        const Reference expected = Stepwise<long double>(wing.R, wing.S, wing.T);
+        const Reference expected = Stepwise<long double>(wing.R(), wing.S(), wing.T());
         const std::string texts[] = {Decimal(x.r), Decimal(x.s), Decimal(x.t)};
         if (expected.divisionByZero) {
             ++divisions;
@@ -229,15 +233,22 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             if (!threw) {
                 report(x, "no EZeroDivide");
             }
+            if (!TryCGLabelText(texts[0], texts[1], texts[2]).divisionByZero) {
+                report(x, "no division by zero reported");
+            }
             continue;
         }
-        if (const char* step = FirstDifferingStep(wing.R, wing.S, wing.T)) {
-            report(x, std::string(step) + " differs at 64 bits");
+        if (const char* rounding = FirstDifferingRounding(wing.R(), wing.S(), wing.T())) {
+            report(x, std::string(rounding) + " differs at 64 bits");
             continue;
         }
-        const float got = ComputeCG(wing);
-        if (std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(expected.cg)) {
-            report(x, "float " + std::to_string(got) + ", x87 " + std::to_string(expected.cg));
+        const std::optional<float> got = TryComputeCG(wing);
+        if (!got) {
+            report(x, "division by zero reported");
+            continue;
+        }
+        if (std::bit_cast<std::uint32_t>(*got) != std::bit_cast<std::uint32_t>(expected.cg)) {
+            report(x, "float " + std::to_string(*got) + ", x87 " + std::to_string(expected.cg));
             continue;
         }
         const std::string label = CGLabelText(texts[0], texts[1], texts[2]);
@@ -245,7 +256,7 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             report(x, "label " + label + ", x87 " + LabelOf(expected.cg));
             continue;
         }
-        const Reference narrow = Stepwise<double>(wing.R, wing.S, wing.T);
+        const Reference narrow = Stepwise<double>(wing.R(), wing.S(), wing.T());
         if (std::bit_cast<std::uint32_t>(narrow.cg) != std::bit_cast<std::uint32_t>(expected.cg)) {
             ++narrowFloatDiffers;
             narrowLabelDiffers += LabelOf(narrow.cg) != label ? 1 : 0;
@@ -272,3 +283,4 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
 #endif
 
 } // namespace
+} // namespace wingcg

@@ -1,15 +1,22 @@
-// The centre-of-gravity calculation: conversion of the dimensions, worked results bit for bit,
-// the division failure, and the label texts with the zero rule.
+// The centre-of-gravity calculation: conversion of the dimensions, worked results bit for bit
+// with their labels, the label's zero rule and field forms, and the division failure. Every label
+// is taken from both forms, the result value of the core and the throwing wrapper, which must
+// agree.
 #include "calc/WingCG.h"
+#include "calc/CGLabelText.h"
+#include "calc/Errors.h"
 
-#include "platform/Exceptions.h"
+#include "calc/tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+namespace wingcg {
 namespace {
 
 ::testing::AssertionResult SameFloat(float got, double expected) {
@@ -36,11 +43,11 @@ class WingDimensionsTest : public testing::TestWithParam<ConversionCase> {};
 TEST_P(WingDimensionsTest, NearestFloatTiesToEven) {
     const ConversionCase& c = GetParam();
     const WingDimensions first = WingDimensions::FromIntegers(c.value, 3, 5);
-    EXPECT_TRUE(SameFloat(first.R, c.expected));
-    EXPECT_TRUE(SameFloat(first.S, 3.0));
-    EXPECT_TRUE(SameFloat(first.T, 5.0));
+    EXPECT_TRUE(SameFloat(first.R(), c.expected));
+    EXPECT_TRUE(SameFloat(first.S(), 3.0));
+    EXPECT_TRUE(SameFloat(first.T(), 5.0));
     const WingDimensions last = WingDimensions::FromIntegers(3, 5, c.value);
-    EXPECT_TRUE(SameFloat(last.T, c.expected));
+    EXPECT_TRUE(SameFloat(last.T(), c.expected));
 }
 
 const ConversionCase kConversions[] = {
@@ -56,79 +63,69 @@ const ConversionCase kConversions[] = {
     {"NegativeTie", -16777217, -16777216.0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Integers, WingDimensionsTest, testing::ValuesIn(kConversions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Integers, WingDimensionsTest, testing::ValuesIn(kConversions), CaseName());
 
-struct ResultCase {
-    const char* name;
-    std::int32_t r, s, t;
-    double cg; // the exact value of the float result
-};
-
-class ComputeCGTest : public testing::TestWithParam<ResultCase> {};
-
-TEST_P(ComputeCGTest, GivesTheFloatOfTheStepwiseEvaluation) {
-    const ResultCase& c = GetParam();
-    EXPECT_TRUE(SameFloat(ComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t)), c.cg));
+// The label for three field texts from the core and from the throwing wrapper.
+void ExpectLabel(std::string_view r, std::string_view s, std::string_view t,
+                 const std::string& expected) {
+    const LabelResult result = TryCGLabelText(r, s, t);
+    EXPECT_FALSE(result.divisionByZero);
+    EXPECT_EQ(result.text, expected);
+    EXPECT_EQ(CGLabelText(r, s, t), expected);
 }
 
-const ResultCase kResults[] = {
-    {"Typical", 30, 20, 15, 14.72222232818603515625},
-    {"Typical2", 25, 30, 12, 18.058559417724609375},
-    {"Typical3", 40, 35, 20, 23.3333339691162109375},
-    {"EqualChords", 20, 10, 20, 10.0},
-    {"Integral", 100, 80, 50, 55.0},
-    {"NegativeSweep", 30, -20, 15, -3.0555555820465087890625},
-    {"NegativeRoot", -30, 20, 15, -7.5},
-    {"NegativeTip", 1, 1, -2, 0.5},
-    {"TermsCancelToPositiveZero", 2, -1, 2, 0.0},
-    {"RootRoundedUp", 2147483647, 1, 1, 357913952.0},
-    {"ChordsRoundedDown", 16777217, 10, 16777217, 4194309.0},
-    {"AllNegated", -30, -20, -15, -14.72222232818603515625},
-    {"AllDoubled", 60, 40, 30, 29.4444446563720703125},
-    {"TieOfTheLabel", 1, 1, 1, 0.75},
-    {"TieOfTheLabel2", 1, 2, 1, 1.25},
-    {"AfterAFailure", 1, 5, 15, 5.739583492279052734375},
-    {"AllMax", INT32_MAX, INT32_MAX, INT32_MAX, 1610612736.0},
-    {"AllMin", INT32_MIN, INT32_MIN, INT32_MIN, -1610612736.0},
-    {"LargestMagnitude", -2147483520, 2147483647, 2147483647, 18014398509481984.0},
+// A triple with the exact value of its float result and the label that shows it.
+struct WorkedCase {
+    const char* name;
+    std::int32_t r, s, t;
+    double cg;
+    const char* label;
+};
+
+class WorkedTripleTest : public testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedTripleTest, GivesTheFloatOfTheStepwiseEvaluation) {
+    const WorkedCase& c = GetParam();
+    const std::optional<float> cg = TryComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t));
+    ASSERT_TRUE(cg.has_value());
+    EXPECT_TRUE(SameFloat(*cg, c.cg));
+}
+
+TEST_P(WorkedTripleTest, LabelShowsTheResult) {
+    const WorkedCase& c = GetParam();
+    ExpectLabel(std::to_string(c.r), std::to_string(c.s), std::to_string(c.t), c.label);
+}
+
+const WorkedCase kWorked[] = {
+    {"Typical", 30, 20, 15, 14.72222232818603515625, "CG=14.7"},
+    {"Typical2", 25, 30, 12, 18.058559417724609375, "CG=18.1"},
+    {"Typical3", 40, 35, 20, 23.3333339691162109375, "CG=23.3"},
+    {"EqualChords", 20, 10, 20, 10.0, "CG=10.0"},
+    {"Integral", 100, 80, 50, 55.0, "CG=55.0"},
+    {"NegativeSweep", 30, -20, 15, -3.0555555820465087890625, "CG=-3.1"},
+    {"NegativeRoot", -30, 20, 15, -7.5, "CG=-7.5"},
+    {"NegativeTip", 1, 1, -2, 0.5, "CG=0.5"},
+    {"TermsCancelToPositiveZero", 2, -1, 2, 0.0, "CG=0.0"},
+    {"NegativeRoundsToZero", 13, -10, 30, -0.00387596897780895233154296875, "CG=-0.0"},
+    {"RootRoundedUp", 2147483647, 1, 1, 357913952.0, "CG=357913952.0"},
+    {"ChordsRoundedDown", 16777217, 10, 16777217, 4194309.0, "CG=4194309.0"},
+    {"AllNegated", -30, -20, -15, -14.72222232818603515625, "CG=-14.7"},
+    {"AllDoubled", 60, 40, 30, 29.4444446563720703125, "CG=29.4"},
+    // Exact ties of the label's one decimal go to the even digit.
+    {"LabelTieToEvenUp", 1, 1, 1, 0.75, "CG=0.8"},
+    {"LabelTieToEvenDown", 1, 2, 1, 1.25, "CG=1.2"},
+    {"AfterAFailure", 1, 5, 15, 5.739583492279052734375, "CG=5.7"},
+    {"AllMax", INT32_MAX, INT32_MAX, INT32_MAX, 1610612736.0, "CG=1610612736.0"},
+    {"AllMin", INT32_MIN, INT32_MIN, INT32_MIN, -1610612736.0, "CG=-1610612736.0"},
+    {"LargestMagnitude", -2147483520, 2147483647, 2147483647, 18014398509481984.0,
+     "CG=18014398509481984.0"},
     // The two terms nearly cancel; one rounding of the exact value would give
     // 0.0580776222050189971923828125, and 53-bit steps 0.058077633380889892578125.
-    {"NearCancellation", 2131820272, -928321418, 987275881, 0.058077625930309295654296875},
+    {"NearCancellation", 2131820272, -928321418, 987275881, 0.058077625930309295654296875,
+     "CG=0.1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Worked, ComputeCGTest, testing::ValuesIn(kResults),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct DivisionCase {
-    const char* name;
-    std::int32_t r, s, t;
-};
-
-class ComputeCGDivisionTest : public testing::TestWithParam<DivisionCase> {};
-
-TEST_P(ComputeCGDivisionTest, FailsWithZeroDivide) {
-    const DivisionCase& c = GetParam();
-    const std::string texts[] = {std::to_string(c.r), std::to_string(c.s), std::to_string(c.t)};
-    try {
-        (void)CGLabelText(texts[0], texts[1], texts[2]);
-        FAIL() << "CGLabelText returned";
-    } catch (const EZeroDivide& e) {
-        EXPECT_EQ(e.Message(), "Floating point division by zero");
-        EXPECT_STREQ(e.what(), "Floating point division by zero");
-    }
-    EXPECT_THROW((void)ComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t)), EMathError);
-}
-
-const DivisionCase kDivisions[] = {
-    {"OppositeChords", 1, 5, -1},
-    {"DifferentIntegersOppositeFloats", 16777217, 3, -16777216},
-    {"ExtremesOppositeFloats", INT32_MAX, 1, INT32_MIN},
-    {"NegativeRoot", -40, -7, 40},
-};
-
-INSTANTIATE_TEST_SUITE_P(Failures, ComputeCGDivisionTest, testing::ValuesIn(kDivisions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Worked, WorkedTripleTest, testing::ValuesIn(kWorked), CaseName());
 
 struct LabelCase {
     const char* name;
@@ -142,26 +139,10 @@ class CGLabelTextTest : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(CGLabelTextTest, GivesLabel) {
     const LabelCase& c = GetParam();
-    EXPECT_EQ(CGLabelText(c.r, c.s, c.t), c.expected);
+    ExpectLabel(c.r, c.s, c.t, c.expected);
 }
 
 const LabelCase kLabels[] = {
-    {"Typical", "30", "20", "15", "CG=14.7"},
-    {"Typical2", "25", "30", "12", "CG=18.1"},
-    {"Typical3", "40", "35", "20", "CG=23.3"},
-    {"EqualChords", "20", "10", "20", "CG=10.0"},
-    {"Integral", "100", "80", "50", "CG=55.0"},
-    {"NegativeSweep", "30", "-20", "15", "CG=-3.1"},
-    {"NegativeRoot", "-30", "20", "15", "CG=-7.5"},
-    {"NegativeTip", "1", "1", "-2", "CG=0.5"},
-    {"PositiveZero", "2", "-1", "2", "CG=0.0"},
-    {"NegativeRoundsToZero", "13", "-10", "30", "CG=-0.0"},
-    {"TieToEvenDown", "1", "2", "1", "CG=1.2"},
-    {"TieToEvenUp", "1", "1", "1", "CG=0.8"},
-    {"RootRoundedUp", "2147483647", "1", "1", "CG=357913952.0"},
-    {"ChordsRoundedDown", "16777217", "10", "16777217", "CG=4194309.0"},
-    {"LargestMagnitude", "-2147483520", "2147483647", "2147483647", "CG=18014398509481984.0"},
-    {"NearCancellation", "2131820272", "-928321418", "987275881", "CG=0.1"},
     {"HexAndSpaces", "  $1E", "0x14", "x0F", "CG=14.7"},
     // The zero rule: a zero, empty or invalid field gives "CG=?", before any division.
     {"RootZero", "0", "20", "15", "CG=?"},
@@ -174,7 +155,45 @@ const LabelCase kLabels[] = {
     {"ZeroRootAndTip", "0", "5", "0", "CG=?"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, CGLabelTextTest, testing::ValuesIn(kLabels),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CGLabelTextTest, testing::ValuesIn(kLabels), CaseName());
+
+struct DivisionCase {
+    const char* name;
+    std::int32_t r, s, t;
+};
+
+class DivisionByZeroTest : public testing::TestWithParam<DivisionCase> {};
+
+TEST_P(DivisionByZeroTest, ReportedByTheCore) {
+    const DivisionCase& c = GetParam();
+    EXPECT_EQ(TryComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t)), std::nullopt);
+    const LabelResult result =
+        TryCGLabelText(std::to_string(c.r), std::to_string(c.s), std::to_string(c.t));
+    EXPECT_TRUE(result.divisionByZero);
+    EXPECT_EQ(result.text, "");
+}
+
+TEST_P(DivisionByZeroTest, ThrownByTheWrapperAsZeroDivide) {
+    const DivisionCase& c = GetParam();
+    const std::string texts[] = {std::to_string(c.r), std::to_string(c.s), std::to_string(c.t)};
+    try {
+        (void)CGLabelText(texts[0], texts[1], texts[2]);
+        FAIL() << "CGLabelText returned";
+    } catch (const EZeroDivide& e) {
+        EXPECT_EQ(e.Message(), "Floating point division by zero");
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+    EXPECT_THROW((void)CGLabelText(texts[0], texts[1], texts[2]), EMathError);
+}
+
+const DivisionCase kDivisions[] = {
+    {"OppositeChords", 1, 5, -1},
+    {"DifferentIntegersOppositeFloats", 16777217, 3, -16777216},
+    {"ExtremesOppositeFloats", INT32_MAX, 1, INT32_MIN},
+    {"NegativeRoot", -40, -7, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, DivisionByZeroTest, testing::ValuesIn(kDivisions), CaseName());
 
 } // namespace
+} // namespace wingcg
