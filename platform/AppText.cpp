@@ -1,5 +1,7 @@
 #include "platform/AppText.h"
 
+#include "platform/Exceptions.h"
+
 std::string DefaultApplicationTitle(std::string_view exePath) {
     // A UTF-8 sequence never contains the bytes of "/" or ".", so plain byte searches are safe.
     std::string_view name = exePath;
@@ -35,4 +37,16 @@ std::string ErrorBoxText(std::string_view message) {
         text += '.';
     }
     return text;
+}
+
+std::string FailureBoxText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return ErrorBoxText(e.Message());
+    } catch (const std::exception& e) {
+        return ErrorBoxText(e.what());
+    } catch (...) {
+        return ErrorBoxText("Unknown failure");
+    }
 }

@@ -13,23 +13,10 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include <climits>
-#include <unistd.h>
-
 TApplication* Application = nullptr;
 
-namespace {
-
-std::string ExecutablePath() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
-} // namespace
-
 void TApplication::PrepareEnvironment() {
-    // The form scales its stored layout by its own rule; the toolkit must not scale on top.
+    // The form scales its stored layout itself; the toolkit must not scale on top.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
@@ -37,7 +24,8 @@ void TApplication::PrepareEnvironment() {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(DefaultApplicationTitle(ExecutablePath())) {
+    : QApplication(argc, argv),
+      title_(DefaultApplicationTitle(QCoreApplication::applicationFilePath().toStdString())) {
     Application = this;
     // The layout names the classic Chinese system face; this is the installed face with the
     // same metrics (12-pixel cells, 6-pixel Latin characters).
@@ -72,12 +60,6 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-void TApplication::Initialize() {
-    if (InitProc) {
-        InitProc();
-    }
-}
-
 void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);
     if (!mainForm_) {
@@ -106,26 +88,24 @@ void TApplication::ReportFailure(QObject* sender, std::exception_ptr failure) {
         std::rethrow_exception(failure);
     } catch (const EAbort&) {
         // A silent abort is how a handler cancels without telling the user anything.
+        return;
     } catch (const Exception& e) {
         if (OnException) {
             OnException(sender, e);
-        } else {
-            ShowErrorBox(e);
+            return;
         }
-    } catch (const std::exception& e) {
-        ShowErrorBox(Exception(e.what()));
     } catch (...) {
-        ShowErrorBox(Exception("Unknown failure"));
+        // Any other failure is shown, as is an Exception that nobody else receives.
     }
+    ShowErrorBox(failure);
 }
 
-void TApplication::ShowErrorBox(const Exception& failure) {
+void TApplication::ShowErrorBox(std::exception_ptr failure) {
     // Parented to the active window: the box opens over it, on its screen, without a taskbar
     // entry of its own; application-modal, so no other window takes input while it is open.
     const QPointer<QWidget> active = activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorBoxText(failure.Message())), QMessageBox::Ok,
-                    active);
+                    QString::fromStdString(FailureBoxText(failure)), QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -1,11 +1,12 @@
 // TApplication: the one application object of the process.
 //
 // It is made in main() before anything else, sets up the toolkit the way the window expects it
-// (no automatic high-DPI scaling: the form applies its own density rule; "宋体" mapped to an
+// (no automatic high-DPI scaling: the form scales its layout itself; "宋体" mapped to an
 // installed face), carries the title and icon, owns the forms it creates and destroys them before
 // itself, runs the event loop, and is the one place where failures are reported: every failure
 // that escapes an event handler comes to ReportFailure and, unless it is a silent abort, is shown
-// in a modal error box, after which the loop goes on.
+// in a modal error box, after which the loop goes on. A failure of the start-up is shown in the
+// same box, with the same text.
 #pragma once
 
 #include "platform/Exceptions.h"
@@ -31,13 +32,9 @@ public:
 
     const std::string& Title() const { return title_; }
 
-    // Optional start-up hook; this program installs none.
-    std::function<void()> InitProc;
     // Receives reported failures in place of the error box when assigned; the program leaves it
     // unassigned.
     std::function<void(QObject* Sender, const Exception& E)> OnException;
-
-    void Initialize();
 
     // Allocates the form and stores it in the reference before constructing it, so the reference
     // is valid while the form loads; on a failure the reference is null again and the failure
@@ -46,7 +43,7 @@ public:
         void* memory = ::operator new(sizeof(TFormClass));
         reference = static_cast<TFormClass*>(memory);
         try {
-            new (memory) TFormClass(this);
+            new (memory) TFormClass();
         } catch (...) {
             reference = nullptr;
             ::operator delete(memory);
@@ -62,8 +59,11 @@ public:
     // Asks the loop to end once the events queued before this request have been handled.
     void Terminate();
 
+    // A failure that escaped an event handler: a silent abort is dropped; an Exception goes to
+    // OnException when that is assigned; any other failure is shown in the error box.
     void ReportFailure(QObject* sender, std::exception_ptr failure);
-    void ShowErrorBox(const Exception& failure);
+    // Shows any failure in the modal error box, a silent abort included.
+    void ShowErrorBox(std::exception_ptr failure);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -82,11 +82,10 @@ extern TApplication* Application;
 // failure of the start-up, a silent abort included, in the error box. Always returns 0.
 template <class TFormClass> int RunMainForm(TFormClass*& reference) {
     try {
-        Application->Initialize();
         Application->CreateForm(reference);
         Application->Run();
-    } catch (const Exception& failure) {
-        Application->ShowErrorBox(failure);
+    } catch (...) {
+        Application->ShowErrorBox(std::current_exception());
     }
     return 0;
 }

@@ -14,10 +14,7 @@ QColor ColorFromName(QStringView name) {
     const Entry entries[] = {
         {u"clBlue", QColor(0, 0, 255)},
         {u"clBtnFace", palette.color(QPalette::Window)},
-        {u"clWindow", palette.color(QPalette::Base)},
         {u"clWindowText", palette.color(QPalette::WindowText)},
-        {u"clBtnShadow", palette.color(QPalette::Dark)},
-        {u"clBtnHighlight", palette.color(QPalette::Light)},
     };
     for (const Entry& entry : entries) {
         if (name == QStringView(entry.name)) {

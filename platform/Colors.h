@@ -1,7 +1,7 @@
 // The colour names that stored layouts use, resolved against the desktop's palette.
 //
-// Fixed colours (clBlue) are what they say; system colours (clBtnFace, clWindow, clWindowText,
-// clBtnShadow, clBtnHighlight) follow the desktop's colour scheme through the application palette.
+// Fixed colours (clBlue) are what they say; system colours (clBtnFace, clWindowText) follow the
+// desktop's colour scheme through the application palette.
 #pragma once
 
 #include <QColor>

@@ -2,23 +2,21 @@
 //
 // A form subclass names its stored layout by its class name (the resource ":/" plus the name in
 // capitals, e.g. ":/TFORM1" for TForm1) and lists the handlers and the picture drawings it
-// publishes by name. Building the form reads the layout: the window's own settings, then its
-// components in creation order with their stored settings, then the handlers and drawings bound
-// by the names the layout gives. Texts are applied before handlers are bound, so loading raises
-// no events. The layout is then adapted to the screen's density (every edge, font and picture by
-// one factor), the tab order is set and the window waits to be shown. Settings that the toolkit
-// has no property for (fonts as stored, colour names, tab order, handler and drawing names) are
-// dynamic properties in the layout; fonts and colours take effect as they are read, so children
-// read later inherit them, just as the toolkit's own properties do.
+// publishes by name. Building the form reads the layout (see LayoutReader.h): the window's own
+// settings, then its components in creation order with their stored settings and the tab stops.
+// The handlers and drawings are bound by the names the layout gives only after every stored text
+// is in place, so loading raises no events. The layout is then adapted to the screen's density
+// (every edge, font and picture by one factor) and the window waits to be shown; the first
+// control on its focus chain has the focus when it opens.
 //
 // The layout is fixed data: it always runs left to right, whatever the language. The window
 // opens at its stored place, moved just enough to lie wholly on the screen's available area, or
 // at that area's top-left corner when it is larger than the area. A fixed-size window cannot be
 // maximised.
 //
-// Closing asks OnCloseQuery, then OnClose; closing the application's main form ends the
-// application. Letters alone click the button whose access key they are while the focus is on a
-// control that takes no typed characters.
+// Closing the application's main form ends the application; any other form just closes. Letters
+// alone click the button whose access key they are while the focus is on a control that takes no
+// typed characters.
 #pragma once
 
 #include "platform/Dispatch.h"
@@ -26,7 +24,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,27 +35,23 @@ public:
     using PublishedDrawings = std::vector<std::pair<std::string, TImage::TDrawing>>;
 
     // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read.
-    TForm(QObject* Owner, const std::string& className, const PublishedMethods& methods,
+    TForm(const std::string& className, const PublishedMethods& methods,
           const PublishedDrawings& drawings = {});
 
     void Close();
 
-    enum class TCloseAction { caNone, caHide, caFree, caMinimize };
-    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
-    std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
-
 protected:
-    // Finds the component the layout created under this name; throws Exception when there is
-    // none of that class.
-    template <class T> void BindComponent(T*& field, const char* name) {
-        field = findChild<T*>(QString::fromLatin1(name));
-        if (!field) {
+    // The component the layout created under this name; throws Exception when there is none of
+    // that class. Forms declare their component fields with WINGCG_COMPONENT, which calls it.
+    template <class T> T* Component(const char* name) const {
+        T* const found = findChild<T*>(QString::fromLatin1(name));
+        if (!found) {
             MissingComponent(name);
         }
+        return found;
     }
 
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -67,20 +60,16 @@ protected:
 
 private:
     [[noreturn]] void MissingComponent(const char* name) const;
-    void ApplyStoredSetting(QWidget* widget, const QByteArray& name);
     void BindHandlers(const PublishedMethods& methods, const PublishedDrawings& drawings);
     void ScaleForDensity();
+    void FocusFirstControl();
     void KeepOnScreen();
     void MaximiseRequested(Qt::WindowState state);
     void RestoreLater();
     void FinishTurningBack();
-    void SetTabOrder();
 
     std::string className_;
     std::vector<QWidget*> components_; // in creation order
-    std::vector<QWidget*> tabOrder_;
-    bool loading_ = false;
-    std::string loadError_;
     // The one size of a fixed frame; empty when the frame can be resized.
     QSize fixedSize_;
     bool watchingState_ = false;
@@ -90,3 +79,7 @@ private:
     // Whether the window has been placed knowing the size of the frame around it.
     bool placedWithFrame_ = false;
 };
+
+// Declares a form's field for the component of the same name in its layout. Fields are set once
+// the layout has been read, before the form's constructor body runs, in the order declared.
+#define WINGCG_COMPONENT(TComponent, Name) TComponent* const Name = Component<TComponent>(#Name)

@@ -1,7 +1,5 @@
 #include "platform/Label.h"
 
-#include "platform/Colors.h"
-
 #include <QEvent>
 #include <QPainter>
 
@@ -63,8 +61,10 @@ void TLabel::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), kTextFlags, text());
         return;
     }
-    painter.setPen(ColorFromName(u"clBtnHighlight"));
+    // The engraving takes the active group's light and dark: some styles give the disabled group
+    // a paler dark, which would weaken the shadow stroke.
+    painter.setPen(palette().color(QPalette::Active, QPalette::Light));
     painter.drawText(rect().translated(1, 1), kTextFlags, text());
-    painter.setPen(ColorFromName(u"clBtnShadow"));
+    painter.setPen(palette().color(QPalette::Active, QPalette::Dark));
     painter.drawText(rect(), kTextFlags, text());
 }

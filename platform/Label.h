@@ -4,8 +4,8 @@
 // font, keeping its left and top edges, whenever the caption or the font changes; setting the
 // caption it already has does nothing. A transparent label draws only its characters, so a
 // picture under it stays visible; an opaque one first fills its rectangle with its parent's
-// colour. A disabled label draws its caption engraved: once in the highlight colour one pixel
-// right and down, then in the shadow colour in its place. "&" marks the access-key letter.
+// colour. A disabled label draws its caption engraved: once in its palette's light colour one
+// pixel right and down, then in its dark colour in its place. "&" marks the access-key letter.
 #pragma once
 
 #include <QLabel>

@@ -11,25 +11,25 @@
 class TForm1 : public TForm {
     Q_OBJECT
 public:
-    TPageControl* PageControl1 = nullptr;
-    TTabSheet* TabSheet1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TButton* Button1 = nullptr;
-    TImage* Image1 = nullptr;
-    TLabel* Label3 = nullptr;
-    TLabel* Label4 = nullptr;
-    TLabel* Label5 = nullptr;
-    TLabel* Label6 = nullptr;
-    TLabel* Label7 = nullptr;
-    TLabel* Label8 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* LabelCG = nullptr;
-    TLabel* Label9 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TEdit* Edit2 = nullptr;
-    TEdit* Edit3 = nullptr;
+    TForm1();
 
-    explicit TForm1(QObject* Owner);
+    WINGCG_COMPONENT(TPageControl, PageControl1);
+    WINGCG_COMPONENT(TTabSheet, TabSheet1);
+    WINGCG_COMPONENT(TLabel, Label1);
+    WINGCG_COMPONENT(TButton, Button1);
+    WINGCG_COMPONENT(TImage, Image1);
+    WINGCG_COMPONENT(TLabel, Label3);
+    WINGCG_COMPONENT(TLabel, Label4);
+    WINGCG_COMPONENT(TLabel, Label5);
+    WINGCG_COMPONENT(TLabel, Label6);
+    WINGCG_COMPONENT(TLabel, Label7);
+    WINGCG_COMPONENT(TLabel, Label8);
+    WINGCG_COMPONENT(TLabel, Label2);
+    WINGCG_COMPONENT(TLabel, LabelCG);
+    WINGCG_COMPONENT(TLabel, Label9);
+    WINGCG_COMPONENT(TEdit, Edit1);
+    WINGCG_COMPONENT(TEdit, Edit2);
+    WINGCG_COMPONENT(TEdit, Edit3);
 
     // Shared by the three fields: recomputes the result from all three texts.
     void Edit1Change(TObject* Sender);

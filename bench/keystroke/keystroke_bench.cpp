@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication::PrepareEnvironment();
     TApplication application(argc, argv);
-    TForm1 window(&application);
+    TForm1 window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;

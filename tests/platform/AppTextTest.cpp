@@ -1,7 +1,14 @@
-// The application title rule and the error box's text rule.
+// The application title rule, the error box's text rule, and the text each kind of failure shows.
 #include "platform/AppText.h"
 
+#include "platform/Exceptions.h"
+
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -10,10 +17,6 @@ struct TextCase {
     const char* input;
     const char* expected;
 };
-
-std::string CaseName(const testing::TestParamInfo<TextCase>& info) {
-    return info.param.name;
-}
 
 class TitleTest : public testing::TestWithParam<TextCase> {};
 
@@ -33,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"FirstByteKeepsItsCase", "/opt/x/ABC", "Abc"},
                     TextCase{"NonAsciiPassesUnchanged", "/opt/重心TOOL.bin", "重心tool"},
                     TextCase{"EmptyPath", "", ""}),
-    CaseName);
+    CaseName());
 
 class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
 
@@ -55,6 +58,34 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EndsInDigit", "Code 7", "Code 7."}, TextCase{"EndsInSlash", "a/", "a/."},
         TextCase{"EndsInChinese", "除以零", "除以零."},
         TextCase{"EndsInControlCharacter", "line\n", "line\n"}),
-    CaseName);
+    CaseName());
+
+struct FailureCase {
+    const char* name;
+    std::exception_ptr failure;
+    const char* expected;
+};
+
+class ErrorBoxForFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ErrorBoxForFailureTest, ShowsTheFailuresOwnMessage) {
+    EXPECT_EQ(FailureBoxText(GetParam().failure), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ErrorBoxForFailureTest,
+    testing::Values(
+        FailureCase{"DivisionByZero", std::make_exception_ptr(EZeroDivide()),
+                    "Floating point division by zero."},
+        FailureCase{"SilentAbort", std::make_exception_ptr(EAbort()), "Operation aborted."},
+        FailureCase{"MessageEndingInAFullStop", std::make_exception_ptr(Exception("Stopped.")),
+                    "Stopped."},
+        FailureCase{"MissingResource", std::make_exception_ptr(EResNotFound::ForResource("TFORM2")),
+                    "Resource TFORM2 not found."},
+        FailureCase{"StandardLibrary", std::make_exception_ptr(std::out_of_range("out of range")),
+                    "out of range."},
+        FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "std::bad_alloc."},
+        FailureCase{"NotAnExceptionClass", std::make_exception_ptr(42), "Unknown failure."}),
+    CaseName());
 
 } // namespace

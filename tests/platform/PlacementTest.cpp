@@ -1,9 +1,9 @@
 // Where the window opens on screens of several sizes.
 #include "platform/Placement.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
-#include <string>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,10 +13,6 @@ struct PlacementCase {
     QRect area;  // the screen's available area
     QPoint expected;
 };
-
-std::string CaseName(const testing::TestParamInfo<PlacementCase>& info) {
-    return info.param.name;
-}
 
 class PlacementTest : public testing::TestWithParam<PlacementCase> {};
 
@@ -48,6 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"TooHighGoesToTheCorner", {221, 335, 676, 434}, {0, 24, 1024, 400}, {0, 24}},
         PlacementCase{
             "TooLargeOnSecondScreen", {2000, 100, 1455, 910}, {1280, 0, 1024, 768}, {1280, 0}}),
-    CaseName);
+    CaseName());
 
 } // namespace

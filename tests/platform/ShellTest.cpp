@@ -11,11 +11,12 @@ namespace {
 // A form built from a small stored layout whose handlers the test controls.
 class TProbeForm : public TForm {
 public:
-    explicit TProbeForm(QObject* Owner);
+    TProbeForm();
 
-    TEdit* Edit1 = nullptr;
-    TButton* Button1 = nullptr;
-    TLabel* Label1 = nullptr;
+    WINGCG_COMPONENT(TEdit, Edit1);
+    WINGCG_COMPONENT(TButton, Button1);
+    WINGCG_COMPONENT(TLabel, Label1);
+    WINGCG_COMPONENT(TEdit, Edit2);
 
     int changes = 0;
     std::function<void()> onClick;
@@ -24,36 +25,65 @@ public:
 
 TProbeForm* ProbeForm = nullptr;
 
-TProbeForm::TProbeForm(QObject* Owner)
-    : TForm(Owner, "TProbeForm",
+TProbeForm::TProbeForm()
+    : TForm("TProbeForm",
             {{"EditChange", [this](TObject*) { ++changes; }}, {"ButtonClick", [this](TObject*) {
                                                                    if (onClick) {
                                                                        onClick();
                                                                    }
                                                                }}}) {
     referenceSetWhileLoading = ProbeForm == this;
-    BindComponent(Edit1, "Edit1");
-    BindComponent(Button1, "Button1");
-    BindComponent(Label1, "Label1");
 }
 
 // A form whose stored layout does not exist.
 class TMissingForm : public TForm {
 public:
-    explicit TMissingForm(QObject* Owner) : TForm(Owner, "TMissingForm", {}) {}
+    TMissingForm() : TForm("TMissingForm", {}) {}
 };
 
 // A form whose stored layout holds a setting that cannot be read.
 class TBrokenForm : public TForm {
 public:
-    explicit TBrokenForm(QObject* Owner) : TForm(Owner, "TBrokenForm", {}) {}
+    TBrokenForm() : TForm("TBrokenForm", {}) {}
 };
 
 // A form whose construction is cancelled silently.
 class TAbortingForm : public TProbeForm {
 public:
-    explicit TAbortingForm(QObject* Owner) : TProbeForm(Owner) { throw EAbort(); }
+    TAbortingForm() { throw EAbort(); }
 };
+
+// A form whose construction fails in the standard library, once its layout has been read.
+class TStdFailingForm : public TProbeForm {
+public:
+    TStdFailingForm() { throw std::runtime_error("out of range"); }
+};
+
+// A form whose construction throws something that is no exception class at all.
+class TUnknownFailingForm : public TProbeForm {
+public:
+    TUnknownFailingForm() { throw 42; }
+};
+
+// A form that declares a component its layout does not have.
+class TIncompleteForm : public TProbeForm {
+public:
+    WINGCG_COMPONENT(TEdit, Edit9);
+};
+
+// A form that declares a component under a class other than the layout's.
+class TMistypedForm : public TProbeForm {
+public:
+    WINGCG_COMPONENT(TLabel, Button1);
+};
+
+// Runs the program's start-up with a form that cannot be made; true when it returned 0 and left
+// neither the reference nor a main form behind.
+template <class TFormClass> bool StartUpEndsCleanly() {
+    TFormClass* reference = nullptr;
+    return RunMainForm(reference) == 0 && reference == nullptr &&
+           Application->MainForm() == nullptr;
+}
 
 // An object whose event handling throws, as a bug in the toolkit's callbacks would.
 class ThrowingObject : public QObject {
@@ -114,7 +144,7 @@ private slots:
     void handlerFailureIsReported() {
         QFETCH(std::function<void()>, failure);
         QFETCH(QString, expectedText);
-        TProbeForm form(Application);
+        TProbeForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.onClick = failure;
@@ -140,7 +170,7 @@ private slots:
     }
 
     void windowIsBlockedWhileTheBoxIsOpen() {
-        TProbeForm form(Application);
+        TProbeForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.onClick = [] { throw EZeroDivide(); };
@@ -160,7 +190,7 @@ private slots:
     }
 
     void assignedExceptionEventReplacesTheBox() {
-        TProbeForm form(Application);
+        TProbeForm form;
         form.onClick = [] { throw EZeroDivide(); };
         QObject* sender = nullptr;
         std::string message;
@@ -182,7 +212,7 @@ private slots:
     }
 
     void fieldRaisesChangeOncePerChangeOfItsText() {
-        TProbeForm form(Application);
+        TProbeForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(form.changes, 0); // the stored "0" was applied before the handler was bound
@@ -203,8 +233,23 @@ private slots:
         QCOMPARE(form.changes, 4);
     }
 
+    // Tab follows the layout's list of tab stops, not the order the layout makes the controls in.
+    void tabFollowsTheStoredTabStops() {
+        TProbeForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.Edit1->hasFocus());
+        for (QWidget* expected :
+             std::initializer_list<QWidget*>{form.Edit2, form.Button1, form.Edit1}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(expected->hasFocus(), qPrintable(expected->objectName()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(form.Button1->hasFocus());
+    }
+
     void disabledLabelIsEngraved() {
-        TProbeForm form(Application);
+        TProbeForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.Label1->size(), QSize(30, 12)); // sized to "Probe" in the window font
@@ -261,8 +306,34 @@ private slots:
         QCOMPARE(OnlyBox().text, QStringLiteral("Operation aborted."));
     }
 
+    void anyFailureDuringStartUpIsShown_data() {
+        QTest::addColumn<std::function<bool()>>("startUp");
+        QTest::addColumn<QString>("expectedText");
+        QTest::newRow("standard library failure")
+            << std::function<bool()>(StartUpEndsCleanly<TStdFailingForm>)
+            << QStringLiteral("out of range.");
+        QTest::newRow("not an exception class")
+            << std::function<bool()>(StartUpEndsCleanly<TUnknownFailingForm>)
+            << QStringLiteral("Unknown failure.");
+        QTest::newRow("component missing from the layout")
+            << std::function<bool()>(StartUpEndsCleanly<TIncompleteForm>)
+            << QStringLiteral("Component Edit9 missing from the layout of TProbeForm.");
+        QTest::newRow("component of another class")
+            << std::function<bool()>(StartUpEndsCleanly<TMistypedForm>)
+            << QStringLiteral("Component Button1 missing from the layout of TProbeForm.");
+    }
+
+    void anyFailureDuringStartUpIsShown() {
+        QFETCH(std::function<bool()>, startUp);
+        QFETCH(QString, expectedText);
+        QVERIFY(startUp());
+        expectedBoxes_ = 1;
+        QCOMPARE(OnlyBox().text, expectedText);
+        QCOMPARE(OnlyBox().title, QString::fromStdString(Application->Title()));
+    }
+
     void closingAFormThatIsNotTheMainFormHidesIt() {
-        TProbeForm form(Application);
+        TProbeForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Close();

@@ -2,6 +2,7 @@
 // keyboard, and the whole page, picture included, on denser screens.
 #include "art/WingArt.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/StoredLayout.h"
 #include "tests/support/TestMain.h"
 #include "ui/Unit1.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-// The scale the form applies: the measured height of "0" in the window font over 12.
+// The scale the form applies: the window font's measured line height over 12.
 int Scaled(int value, int measured) {
     const long long product = static_cast<long long>(value) * measured;
     return static_cast<int>((product + (product >= 0 ? 6 : -6)) / 12);
@@ -61,7 +62,7 @@ private slots:
         watcher_ = std::make_unique<ModalWatcher>();
         expectedBoxes_ = 0;
         changes_ = 0;
-        form_ = new TForm1(Application);
+        form_ = new TForm1();
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_));
     }
@@ -252,34 +253,36 @@ private slots:
         QTest::addColumn<QString>("style");  // "b" bold, "u" underlined
         QTest::addColumn<QColor>("color");
         QTest::addColumn<bool>("transparent");
-        const QColor blue(0, 0, 255);
-        const QColor text = QApplication::palette().color(QPalette::WindowText);
-        const auto row = [](const char* name, const char* cls, const char* parent, QRect r,
-                            const QString& caption, int height, const char* style, QColor color,
-                            bool transparent) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls)
-                                << QString::fromLatin1(parent) << r << caption << height
-                                << QString::fromLatin1(style) << color << transparent;
+        // The colours by the names the layout gives them.
+        const QMap<QString, QColor> colors = {
+            {QStringLiteral("clBlue"), QColor(0, 0, 255)},
+            {QStringLiteral("clWindowText"), QApplication::palette().color(QPalette::WindowText)},
         };
-        // Label1 is as wide as its caption, which carries this project's contact address.
-        row("Label1", "TLabel", "Form1", {32, 376, 336, 12},
-            "EMAIL: maintainers@users.noreply.c-seed-115a424b.example", 12, "", text, false);
-        row("PageControl1", "TPageControl", "Form1", {8, 8, 649, 353}, "", 12, "", text, false);
-        row("Image1", "TImage", "TabSheet1", {0, 0, 636, 318}, "", 0, "", text, false);
-        row("Label3", "TLabel", "TabSheet1", {352, 120, 48, 12}, "中心长度", 12, "", blue, true);
-        row("Label4", "TLabel", "TabSheet1", {544, 88, 48, 12}, "后掠长度", 12, "", blue, true);
-        row("Label5", "TLabel", "TabSheet1", {336, 136, 12, 12}, "R=", 12, "", blue, true);
-        row("Label6", "TLabel", "TabSheet1", {536, 104, 12, 12}, "S=", 12, "", blue, true);
-        row("Label7", "TLabel", "TabSheet1", {536, 240, 48, 12}, "翼尖长度", 12, "", blue, true);
-        row("Label8", "TLabel", "TabSheet1", {528, 256, 12, 12}, "T=", 12, "", blue, true);
-        row("Label2", "TLabel", "TabSheet1", {224, 96, 48, 12}, "推荐重心", 12, "", blue, true);
-        row("LabelCG", "TLabel", "TabSheet1", {216, 112, 24, 12}, "CG=?", 12, "", blue, true);
-        row("Label9", "TLabel", "TabSheet1", {24, 24, 137, 14}, "图中单位为厘米(cm)", 14, "b", blue,
-            true);
-        row("Edit1", "TEdit", "TabSheet1", {352, 136, 41, 17}, "0", 12, "u", text, false);
-        row("Edit2", "TEdit", "TabSheet1", {552, 104, 41, 17}, "0", 12, "u", text, false);
-        row("Edit3", "TEdit", "TabSheet1", {544, 256, 41, 17}, "0", 12, "u", text, false);
-        row("Button1", "TButton", "Form1", {568, 368, 75, 25}, "退出(&X)", 12, "", text, false);
+        // Label1 is as wide as its caption, which carries this project's contact address; the
+        // layout stores a narrower rectangle.
+        const QMap<QString, QSize> captionSizes = {{QStringLiteral("Label1"), QSize(336, 12)}};
+        const std::vector<storedlayout::Component> layout =
+            storedlayout::Read(QStringLiteral(WINGCG_UNIT1_UI));
+        for (const storedlayout::Component& component : layout) {
+            // The form itself is checked by windowSettings; the page is placed by its control.
+            if (component.parent.isEmpty() || component.className == u"TTabSheet") {
+                continue;
+            }
+            QRect rect = component.rect;
+            rect.setSize(captionSizes.value(component.name, rect.size()));
+            const storedlayout::Font font = storedlayout::ShownFont(layout, component);
+            QString style;
+            if (font.bold) {
+                style += u'b';
+            }
+            if (font.underline) {
+                style += u'u';
+            }
+            QTest::newRow(qPrintable(component.name))
+                << component.name << component.className << component.parent << rect
+                << component.caption << font.height << style << colors.value(font.color)
+                << (component.properties.value(QStringLiteral("Transparent")) == u"true");
+        }
     }
 
     // At 96 pixels per inch the stored values stand as they are; on a denser screen every edge
@@ -476,7 +479,7 @@ private slots:
     void rightToLeftLanguageLeavesTheWindowAsDrawn() {
         const QImage leftToRight = Shown(form_);
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        TForm1 mirrored(Application);
+        TForm1 mirrored;
         mirrored.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mirrored));
         const QImage shown = Shown(&mirrored);

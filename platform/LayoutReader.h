@@ -1,0 +1,44 @@
+// The reader of a form's stored layout, and the stored font it shares with the form's scaling.
+//
+// ReadLayout fills a form from the layout stored under the resource ":/" plus the form's class
+// name in capitals: it creates our component classes by the class names the layout uses, lets the
+// toolkit's reader set the toolkit's own properties and the tab stops, and applies the settings
+// the toolkit has no property for, fonts ("Font") and colours ("Color"), the moment they are read,
+// so that children read later inherit them just as they inherit the toolkit's own settings.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+// A font as the layout stores it: "face, height[, colour][, fsBold][, fsUnderline]". A negative
+// height is the character height in pixels without internal leading.
+struct StoredFont {
+    QString face;
+    int height = 0;
+    QColor color; // invalid when the stored font names no colour
+    bool bold = false;
+    bool underline = false;
+
+    // Throws Exception for text that is not a stored font or names an unknown colour.
+    static StoredFont Parse(const QString& text);
+
+    QFont ToFont(qreal devicePixelRatio) const;
+    // Gives the widget the font and, when the font names a colour, the colour to its text.
+    void ApplyTo(QWidget* widget) const;
+};
+
+// Reads the layout onto root, the form, and returns the components it created in creation order.
+// Throws EResNotFound when there is no layout of that name and Exception when it cannot be read.
+std::vector<QWidget*> ReadLayout(QWidget* root, const std::string& className);
+
+// A setting the layout stores as a dynamic property, or fallback when the layout has none.
+int StoredInt(const QObject* object, const char* name, int fallback);
+// A setting the layout stores as a dynamic property; empty when the layout has none.
+QString StoredString(const QObject* object, const char* name);
