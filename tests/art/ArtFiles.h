@@ -15,7 +15,7 @@
 
 namespace arttest {
 
-inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -33,17 +33,18 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     std::filesystem::path path_;
 };
 
 // Runs the generator with the given arguments; returns its exit status.
-inline int runWingdraw(const std::vector<std::string>& args) {
+inline int RunWingdraw(const std::vector<std::string>& args) {
     std::string command = "'" WINGDRAW_EXE "'";
-    for (const std::string& a : args)
+    for (const std::string& a : args) {
         command += " '" + a + "'";
+    }
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

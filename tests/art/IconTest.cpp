@@ -1,7 +1,7 @@
 // Checks the application icon: its editable pixel grid loads as a 32 x 32 image with a transparent
 // background in the colours of the standard 16-colour palette, and the committed desktop icon is
 // that same image.
-#include "ArtFiles.h"
+#include "tests/art/ArtFiles.h"
 
 #include <QColor>
 #include <QImage>
@@ -19,27 +19,28 @@ const std::set<QRgb> standard16 = {
     qRgb(0, 0, 0xff),       qRgb(0xff, 0, 0xff), qRgb(0, 0xff, 0xff), qRgb(0xff, 0xff, 0xff),
 };
 
-QImage loadArgb(const char* path) {
+QImage LoadArgb(const char* path) {
     return QImage(QString::fromUtf8(path)).convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(Icon, GridLoadsAs32By32WithTransparentCorners) {
-    const QImage icon = loadArgb(WINGCG_ICON_XPM);
+    const QImage icon = LoadArgb(WINGCG_ICON_XPM);
     ASSERT_FALSE(icon.isNull());
     ASSERT_EQ(icon.size(), QSize(32, 32));
-    for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+    for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)}) {
         EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    }
 }
 
 // Each pixel is either fully transparent or one of the sixteen standard colours, and the drawing
 // uses the colours of the letter (black outline, red, yellow and dark red legs, grey shadow) and of
 // the wing (white and silver).
 TEST(Icon, UsesOnlyStandardColoursOrTransparency) {
-    const QImage icon = loadArgb(WINGCG_ICON_XPM);
+    const QImage icon = LoadArgb(WINGCG_ICON_XPM);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     std::set<QRgb> used;
     int transparent = 0;
-    for (int y = 0; y < 32; ++y)
+    for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const QRgb p = icon.pixel(x, y);
             if (qAlpha(p) == 0) {
@@ -51,6 +52,7 @@ TEST(Icon, UsesOnlyStandardColoursOrTransparency) {
                 << x << "," << y << " is " << QColor(p).name().toStdString();
             used.insert(p);
         }
+    }
     const std::set<QRgb> expected = {
         qRgb(0, 0, 0),          qRgb(0xff, 0, 0),       qRgb(0xff, 0xff, 0),   qRgb(0x80, 0, 0),
         qRgb(0x80, 0x80, 0x80), qRgb(0xff, 0xff, 0xff), qRgb(0xc0, 0xc0, 0xc0)};
@@ -60,24 +62,24 @@ TEST(Icon, UsesOnlyStandardColoursOrTransparency) {
 }
 
 TEST(Icon, DesktopPngIsTheSameImageAsTheGrid) {
-    const QImage grid = loadArgb(WINGCG_ICON_XPM);
-    const QImage png = loadArgb(WINGCG_ICON_PNG);
+    const QImage grid = LoadArgb(WINGCG_ICON_XPM);
+    const QImage png = LoadArgb(WINGCG_ICON_PNG);
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png, grid);
 }
 
 TEST(Icon, GeneratorWritesTheCommittedDesktopPng) {
     arttest::ScratchDir dir("icon");
-    const auto out = dir.path() / "wingcg.png";
-    ASSERT_EQ(arttest::runWingdraw({"--icon-png", WINGCG_ICON_XPM, out.string()}), 0);
-    EXPECT_TRUE(arttest::readBytes(out) == arttest::readBytes(WINGCG_ICON_PNG))
+    const auto out = dir.Path() / "wingcg.png";
+    ASSERT_EQ(arttest::RunWingdraw({"--icon-png", WINGCG_ICON_XPM, out.string()}), 0);
+    EXPECT_TRUE(arttest::ReadBytes(out) == arttest::ReadBytes(WINGCG_ICON_PNG))
         << "resources/wingcg.png is out of date: regenerate it with wingdraw --icon-png";
 }
 
 TEST(Icon, GeneratorFailsOnAGridItCannotRead) {
     arttest::ScratchDir dir("badicon");
-    EXPECT_EQ(arttest::runWingdraw({"--icon-png", (dir.path() / "missing.xpm").string(),
-                                    (dir.path() / "out.png").string()}),
+    EXPECT_EQ(arttest::RunWingdraw({"--icon-png", (dir.Path() / "missing.xpm").string(),
+                                    (dir.Path() / "out.png").string()}),
               1);
 }
 

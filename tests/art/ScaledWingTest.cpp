@@ -1,11 +1,16 @@
 // Checks the wing picture drawn at the window's scales (text height m over 12): its size, that the
 // outline, lines, arrows, crossings and symbol land where the window scales the 96-dpi geometry,
 // that lines are drawn sharp and round(m / 12) pixels wide rather than resampled from the 96-dpi
-// picture, and that every label and field the window places on it still stands on white.
+// picture, and that every label and field the window's stored layout places on it still stands on
+// white.
 #include "art/WingArt.h"
+#include "tests/art/PictureControls.h"
+#include "tests/support/CaseName.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +19,8 @@
 #include <iterator>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -44,8 +49,17 @@ const ScaleCase scales[] = {
     {"m26_192dpi", 26, 1378, 689, 2, 28, 32}, {"m36_3x", 36, 1908, 954, 3, 39, 45},
 };
 
-std::string ScaleName(const ::testing::TestParamInfo<ScaleCase>& info) {
-    return info.param.name;
+// The measured line height of a label's font at a scale. Throws std::runtime_error for a font
+// that has no measured height here.
+int LineHeight(const ScaleCase& s, const storedlayout::Font& font) {
+    if (font.height == 12 && !font.bold) {
+        return s.labelHeight;
+    }
+    if (font.height == 14 && font.bold) {
+        return s.boldLabelHeight;
+    }
+    throw std::runtime_error("no measured line height for a font of " +
+                             std::to_string(font.height) + " pixels");
 }
 
 // Each scale is drawn once for all the tests.
@@ -422,8 +436,8 @@ TEST_P(ScaledWing, SmoothingStaysNextToTheInk) {
     const ScaledPicture p = P();
     const int w = p.Pic().width, h = p.Pic().height;
     // Distance to the nearest half-inked pixel, two passes of a chessboard distance transform.
-    std::vector<int> dist(static_cast<std::size_t>(w * h), 1 << 20);
-    auto d = [&](int x, int y) -> int& { return dist[static_cast<std::size_t>(y * w + x)]; };
+    std::vector<int> dist(static_cast<std::size_t>(w) * h, 1 << 20);
+    auto d = [&](int x, int y) -> int& { return dist[static_cast<std::size_t>(y) * w + x]; };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (IsHalfInk(p.At(x, y))) {
@@ -455,49 +469,70 @@ TEST_P(ScaledWing, SmoothingStaysNextToTheInk) {
     EXPECT_LE(farthest, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowScales, ScaledWing, ::testing::ValuesIn(scales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(WindowScales, ScaledWing, ::testing::ValuesIn(scales), CaseName());
 
 struct ControlCase {
-    const char* name;
-    int x, y, width, height; // on the picture, at 96 dpi
-    int wide, narrow;        // a label's caption: CJK characters and Latin ones (half as wide)
-    bool bold;
-    friend void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;     // in the layout
+    int resultCharacters; // for a label sized to its longest result rather than its caption
 };
 
-// Labels size themselves to their captions; LabelCG to the longest result that must fit, ten
-// characters. Fields keep their stored size, scaled.
+// Labels size themselves to their captions, LabelCG to the longest result that must fit; fields
+// keep their stored size, scaled.
 const ControlCase controls[] = {
-    {"Label3", 352, 120, 48, 12, 4, 0, false}, {"Label4", 544, 88, 48, 12, 4, 0, false},
-    {"Label5", 336, 136, 12, 12, 0, 2, false}, {"Label6", 536, 104, 12, 12, 0, 2, false},
-    {"Label7", 536, 240, 48, 12, 4, 0, false}, {"Label8", 528, 256, 12, 12, 0, 2, false},
-    {"Label2", 224, 96, 48, 12, 4, 0, false},  {"LabelCG", 216, 112, 60, 12, 0, 10, false},
-    {"Label9", 24, 24, 137, 14, 7, 4, true},   {"Edit1", 352, 136, 41, 17, 0, 0, false},
-    {"Edit2", 552, 104, 41, 17, 0, 0, false},  {"Edit3", 544, 256, 41, 17, 0, 0, false},
+    {"Label3", 0}, {"Label4", 0}, {"Label5", 0}, {"Label6", 0},
+    {"Label7", 0}, {"Label8", 0}, {"Label2", 0}, {"LabelCG", arttest::LongestCgResult},
+    {"Label9", 0}, {"Edit1", 0},  {"Edit2", 0},  {"Edit3", 0},
 };
 
-// The width of a caption in the labels' font at px pixels: CJK characters px wide, Latin ones
-// px / 2 on average.
-int CaptionWidth(int wide, int narrow, int px) {
-    return wide * px + (narrow * px + 1) / 2;
+// A control's stored rectangle with its edges scaled as the window scales them, on the picture
+// drawn at the same scale.
+QRect ScaledOnPicture(const ScaledPicture& p, const arttest::PictureControl& control) {
+    const QRect& stored = control.rect;
+    const QRect r(
+        QPoint(p.E(stored.left()), p.E(stored.top())),
+        QPoint(p.E(stored.left() + stored.width()) - 1, p.E(stored.top() + stored.height()) - 1));
+    return r.translated(-p.E(control.picture.x()), -p.E(control.picture.y()));
 }
 
 // Where the window puts a control at a scale: its stored edges scaled; a label as wide and as high
-// as its caption if that is more.
+// as its caption if that is more. Throws std::runtime_error when the layout lacks the control.
 QRect Placed(const ScaledPicture& p, const ScaleCase& s, const ControlCase& c) {
-    QRect r(QPoint(p.E(c.x), p.E(c.y)), QPoint(p.E(c.x + c.width) - 1, p.E(c.y + c.height) - 1));
-    if (c.wide + c.narrow > 0) {
-        const int px = p.E(c.bold ? 14 : 12);
-        r.setWidth(std::max(r.width(), CaptionWidth(c.wide, c.narrow, px)));
-        r.setHeight(std::max(r.height(), c.bold ? s.boldLabelHeight : s.labelHeight));
+    const arttest::PictureControl control = arttest::FindOnPicture(QString::fromUtf8(c.name));
+    QRect r = ScaledOnPicture(p, control);
+    if (control.label) {
+        const auto [wide, narrow] = c.resultCharacters > 0
+                                        ? std::pair(0, c.resultCharacters)
+                                        : arttest::WideAndNarrow(control.caption);
+        const int px = p.E(control.font.height);
+        r.setWidth(std::max(r.width(), arttest::CaptionWidth(wide, narrow, px)));
+        r.setHeight(std::max(r.height(), LineHeight(s, control.font)));
     }
     return r;
 }
 
-class ControlOnPicture : public ::testing::TestWithParam<std::tuple<ScaleCase, ControlCase>> {};
+// Each control at each scale, named by both.
+struct ControlAtScale {
+    std::string name;
+    ScaleCase scale;
+    ControlCase control;
+    friend void PrintTo(const ControlAtScale& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<ControlAtScale> ControlsAtScales() {
+    std::vector<ControlAtScale> cases;
+    for (const ScaleCase& s : scales) {
+        for (const ControlCase& c : controls) {
+            cases.push_back({std::string(c.name) + "_" + s.name, s, c});
+        }
+    }
+    return cases;
+}
+
+class ControlOnPicture : public ::testing::TestWithParam<ControlAtScale> {};
 
 TEST_P(ControlOnPicture, StandsOnWhiteOnly) {
-    const auto& [s, c] = GetParam();
+    const ScaleCase& s = GetParam().scale;
+    const ControlCase& c = GetParam().control;
     const ScaledPicture p(s);
     const QRect r = Placed(p, s, c);
     ASSERT_TRUE(QRect(0, 0, p.Pic().width, p.Pic().height).contains(r));
@@ -505,13 +540,8 @@ TEST_P(ControlOnPicture, StandsOnWhiteOnly) {
                                << " x " << r.height();
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, ControlOnPicture,
-                         ::testing::Combine(::testing::ValuesIn(scales),
-                                            ::testing::ValuesIn(controls)),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param).name) + "_" +
-                                    std::get<0>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Window, ControlOnPicture, ::testing::ValuesIn(ControlsAtScales()),
+                         CaseName());
 
 class CgCaption : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -520,10 +550,14 @@ class CgCaption : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(CgCaption, TenCharactersClearTheCgArrowAndElevenDoNot) {
     const ScaleCase& s = GetParam();
     const ScaledPicture p(s);
-    const int px = p.E(12);
-    const QPoint topLeft(p.E(216), p.E(112));
-    const QRect ten(topLeft, QSize(CaptionWidth(0, 10, px), s.labelHeight));
-    const QRect eleven(topLeft, QSize(CaptionWidth(0, 11, px), s.labelHeight));
+    const arttest::PictureControl cg = arttest::FindOnPicture(QStringLiteral("LabelCG"));
+    const int px = p.E(cg.font.height);
+    const int lineHeight = LineHeight(s, cg.font);
+    const QPoint topLeft = ScaledOnPicture(p, cg).topLeft();
+    const QRect ten(topLeft,
+                    QSize(arttest::CaptionWidth(0, arttest::LongestCgResult, px), lineHeight));
+    const QRect eleven(
+        topLeft, QSize(arttest::CaptionWidth(0, arttest::LongestCgResult + 1, px), lineHeight));
     EXPECT_TRUE(p.AllWhite(ten));
     EXPECT_FALSE(p.AllWhite(eleven));
     // What it runs into is the shaft, at its scaled column.
@@ -533,6 +567,6 @@ TEST_P(CgCaption, TenCharactersClearTheCgArrowAndElevenDoNot) {
     EXPECT_EQ(p.At(shaft, topLeft.y()), Red);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowScales, CgCaption, ::testing::ValuesIn(scales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(WindowScales, CgCaption, ::testing::ValuesIn(scales), CaseName());
 
 } // namespace

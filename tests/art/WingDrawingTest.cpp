@@ -1,8 +1,9 @@
 // Checks the drawing library's interface: how it scales an edge, which scales it refuses, that any
 // ratio of one draws the committed 96-dpi picture, the picture as a Qt image, and the generator's
 // --scale command.
-#include "ArtFiles.h"
 #include "art/WingArt.h"
+#include "tests/art/ArtFiles.h"
+#include "tests/support/CaseName.h"
 
 #include <QImage>
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"NegativeBelowHalf", -7, 13, 12, -8},
         EdgeCase{"WideProduct", 2000000000, 3, 4, 1500000000},
         EdgeCase{"LargestValueUnchanged", INT_MAX, 7, 7, INT_MAX}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ScaleEdge, RefusesADenominatorThatIsNotPositive) {
     EXPECT_THROW(wingart::ScaleEdge(10, {1, 0}), std::invalid_argument);
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadScale{"ZeroNumerator", {0, 12}}, BadScale{"ZeroDenominator", {12, 0}},
                       BadScale{"Negative", {-15, 12}}, BadScale{"NegativeDenominator", {15, -12}},
                       BadScale{"NoRowLeft", {1, 1000}}, BadScale{"WiderThanAnyScreen", {26, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Far from the window's scales the drawing still makes a picture of the scaled size from its own
 // palette.
@@ -88,7 +89,7 @@ TEST_P(RatioOfOne, DrawsTheCommittedPicture) {
     const int n = GetParam();
     const std::vector<std::uint8_t> drawn =
         wingart::EncodeBmp4(wingart::DrawWing({n, n}), wingart::WingPalette);
-    EXPECT_TRUE(drawn == arttest::readBytes(WINGCG_WING_BMP));
+    EXPECT_TRUE(drawn == arttest::ReadBytes(WINGCG_WING_BMP));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, RatioOfOne, ::testing::Values(1, 12, 48, 97));
@@ -123,9 +124,9 @@ TEST(ToImage, RefusesWhatIsNotAPicture) {
 
 TEST(WingGenerator, ScaleWritesThePictureDrawnAtThatScale) {
     arttest::ScratchDir dir("scaled");
-    const auto out = dir.path() / "wing26.bmp";
-    ASSERT_EQ(arttest::runWingdraw({"--scale", "26/12", out.string()}), 0);
-    const std::vector<std::uint8_t> written = arttest::readBytes(out);
+    const auto out = dir.Path() / "wing26.bmp";
+    ASSERT_EQ(arttest::RunWingdraw({"--scale", "26/12", out.string()}), 0);
+    const std::vector<std::uint8_t> written = arttest::ReadBytes(out);
     EXPECT_TRUE(written == wingart::EncodeBmp4(wingart::DrawWing({26, 12}), wingart::WingPalette));
 
     QImage image;
@@ -137,8 +138,8 @@ class WingGeneratorScale : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WingGeneratorScale, RejectsWhatIsNotARatioOfPositiveWholeNumbers) {
     arttest::ScratchDir dir("badscale");
-    const auto out = dir.path() / "wing.bmp";
-    EXPECT_EQ(arttest::runWingdraw({"--scale", GetParam(), out.string()}), 2);
+    const auto out = dir.Path() / "wing.bmp";
+    EXPECT_EQ(arttest::RunWingdraw({"--scale", GetParam(), out.string()}), 2);
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -1,8 +1,13 @@
 // Checks the committed wing picture as the window will show it: file layout, palette, where the
-// outline, lines, arrows and symbol fall, and that every label and field stands on white.
-#include "ArtFiles.h"
+// outline, lines, arrows and symbol fall, and that every label and field stands on white where the
+// window's stored layout places it.
+#include "tests/art/ArtFiles.h"
+#include "tests/art/PictureControls.h"
+#include "tests/support/CaseName.h"
 
 #include <QImage>
+#include <QRect>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -45,44 +50,50 @@ constexpr int DarkBlue = 0, DarkGrey = 1, SecondBlue = 2, GreySmooth = 3, Crossi
               White = 15;
 
 // Solid red: the ink of arrows and symbol and its two darkest smoothing shades.
-bool isStrongRed(int i) {
+bool IsStrongRed(int i) {
     return i >= 8 && i <= 10;
 }
 
 // Reads the committed file once, with a decoder of its own that follows the stored layout.
 class WingPicture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bytes_ = arttest::readBytes(WINGCG_WING_BMP); }
+    static void SetUpTestSuite() { bytes_ = arttest::ReadBytes(WINGCG_WING_BMP); }
 
-    static const std::vector<std::uint8_t>& bytes() { return bytes_; }
+    static const std::vector<std::uint8_t>& Bytes() { return bytes_; }
 
-    static std::uint32_t u16(std::size_t at) { return bytes_[at] | bytes_[at + 1] << 8; }
-    static std::uint32_t u32(std::size_t at) { return u16(at) | u16(at + 2) << 16; }
+    static std::uint32_t U16(std::size_t at) { return bytes_[at] | bytes_[at + 1] << 8; }
+    static std::uint32_t U32(std::size_t at) { return U16(at) | U16(at + 2) << 16; }
 
-    static int pixel(int x, int y) {
+    static int Pixel(int x, int y) {
         const std::uint8_t b =
             bytes_[PixelOffset + static_cast<std::size_t>(H - 1 - y) * RowBytes + x / 2];
         return x % 2 == 0 ? b >> 4 : b & 0x0f;
     }
 
     // True when no pixel in the rectangle is anything but white.
-    static bool allWhite(int left, int top, int width, int height) {
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                if (pixel(x, y) != White)
+    static bool AllWhite(int left, int top, int width, int height) {
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                if (Pixel(x, y) != White) {
                     return false;
+                }
+            }
+        }
         return true;
     }
 
     // Length of the run of solid red pixels through (x, y) in its row.
-    static int strongRedRun(int x, int y) {
-        if (!isStrongRed(pixel(x, y)))
+    static int StrongRedRun(int x, int y) {
+        if (!IsStrongRed(Pixel(x, y))) {
             return 0;
+        }
         int left = x, right = x;
-        while (left > 0 && isStrongRed(pixel(left - 1, y)))
+        while (left > 0 && IsStrongRed(Pixel(left - 1, y))) {
             --left;
-        while (right < W - 1 && isStrongRed(pixel(right + 1, y)))
+        }
+        while (right < W - 1 && IsStrongRed(Pixel(right + 1, y))) {
             ++right;
+        }
         return right - left + 1;
     }
 
@@ -91,38 +102,38 @@ private:
 };
 
 TEST_F(WingPicture, HeadersDescribeUncompressed4BitBottomUpPicture) {
-    ASSERT_EQ(bytes().size(), static_cast<std::size_t>(PixelOffset + RowBytes * H));
-    EXPECT_EQ(bytes()[0], 'B');
-    EXPECT_EQ(bytes()[1], 'M');
-    EXPECT_EQ(u32(2), bytes().size()) << "file size field";
-    EXPECT_EQ(u32(6), 0u) << "reserved words";
-    EXPECT_EQ(u32(10), static_cast<std::uint32_t>(PixelOffset));
-    EXPECT_EQ(u32(14), 40u) << "info header size";
-    EXPECT_EQ(u32(18), static_cast<std::uint32_t>(W));
-    EXPECT_EQ(u32(22), static_cast<std::uint32_t>(H)) << "positive height: rows stored bottom-up";
-    EXPECT_EQ(u16(26), 1u) << "planes";
-    EXPECT_EQ(u16(28), 4u) << "bits per pixel";
-    EXPECT_EQ(u32(30), 0u) << "compression";
-    EXPECT_EQ(u32(34), static_cast<std::uint32_t>(RowBytes * H)) << "image size";
-    EXPECT_EQ(u32(46), 16u) << "colours used";
+    ASSERT_EQ(Bytes().size(), static_cast<std::size_t>(PixelOffset + RowBytes * H));
+    EXPECT_EQ(Bytes()[0], 'B');
+    EXPECT_EQ(Bytes()[1], 'M');
+    EXPECT_EQ(U32(2), Bytes().size()) << "file size field";
+    EXPECT_EQ(U32(6), 0u) << "reserved words";
+    EXPECT_EQ(U32(10), static_cast<std::uint32_t>(PixelOffset));
+    EXPECT_EQ(U32(14), 40u) << "info header size";
+    EXPECT_EQ(U32(18), static_cast<std::uint32_t>(W));
+    EXPECT_EQ(U32(22), static_cast<std::uint32_t>(H)) << "positive height: rows stored bottom-up";
+    EXPECT_EQ(U16(26), 1u) << "planes";
+    EXPECT_EQ(U16(28), 4u) << "bits per pixel";
+    EXPECT_EQ(U32(30), 0u) << "compression";
+    EXPECT_EQ(U32(34), static_cast<std::uint32_t>(RowBytes * H)) << "image size";
+    EXPECT_EQ(U32(46), 16u) << "colours used";
 }
 
 TEST_F(WingPicture, PaletteEntriesInOrderAsBlueGreenRedZero) {
     for (int i = 0; i < 16; ++i) {
         const std::size_t at = 54 + 4 * static_cast<std::size_t>(i);
         SCOPED_TRACE("palette entry " + std::to_string(i));
-        EXPECT_EQ(bytes()[at], expectedPalette[i][2]);
-        EXPECT_EQ(bytes()[at + 1], expectedPalette[i][1]);
-        EXPECT_EQ(bytes()[at + 2], expectedPalette[i][0]);
-        EXPECT_EQ(bytes()[at + 3], 0);
+        EXPECT_EQ(Bytes()[at], expectedPalette[i][2]);
+        EXPECT_EQ(Bytes()[at + 1], expectedPalette[i][1]);
+        EXPECT_EQ(Bytes()[at + 2], expectedPalette[i][0]);
+        EXPECT_EQ(Bytes()[at + 3], 0);
     }
 }
 
 TEST_F(WingPicture, RowPaddingIsZero) {
     for (int row = 0; row < H; ++row) {
         const std::size_t end = PixelOffset + static_cast<std::size_t>(row + 1) * RowBytes;
-        EXPECT_EQ(bytes()[end - 2], 0) << "stored row " << row;
-        EXPECT_EQ(bytes()[end - 1], 0) << "stored row " << row;
+        EXPECT_EQ(Bytes()[end - 2], 0) << "stored row " << row;
+        EXPECT_EQ(Bytes()[end - 1], 0) << "stored row " << row;
     }
 }
 
@@ -134,14 +145,17 @@ TEST_F(WingPicture, QtReaderSeesTheSamePixelsAndColours) {
     ASSERT_EQ(image.format(), QImage::Format_Indexed8);
     const QList<QRgb> table = image.colorTable();
     ASSERT_EQ(table.size(), 16);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(table[i],
                   qRgb(expectedPalette[i][0], expectedPalette[i][1], expectedPalette[i][2]))
             << "entry " << i;
+    }
     int differing = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            differing += image.pixelIndex(x, y) != pixel(x, y);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            differing += image.pixelIndex(x, y) != Pixel(x, y);
+        }
+    }
     EXPECT_EQ(differing, 0);
 }
 
@@ -156,8 +170,8 @@ class WingPixel : public WingPicture, public ::testing::WithParamInterface<Pixel
 
 TEST_P(WingPixel, HasItsPaletteColour) {
     const PixelCase& c = GetParam();
-    EXPECT_TRUE(c.allowed.count(pixel(c.x, c.y)))
-        << "(" << c.x << ", " << c.y << ") is index " << pixel(c.x, c.y);
+    EXPECT_TRUE(c.allowed.count(Pixel(c.x, c.y)))
+        << "(" << c.x << ", " << c.y << ") is index " << Pixel(c.x, c.y);
 }
 
 // Slanted edges are checked in columns where they pass within a third of a pixel of a pixel centre:
@@ -217,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"SymbolRimMeetsCgLevel", 294, 148, {Crossing}},
         PixelCase{"SymbolRimRight", 309, 149, {8, 9, 10, 11}},
         PixelCase{"InsideWing", 200, 200, {White}}, PixelCase{"PictureCorner", 0, 0, {White}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct HeadCase {
     const char* name;
@@ -230,9 +244,9 @@ class ArrowHead : public WingPicture, public ::testing::WithParamInterface<HeadC
 // A solid head ten pixels long and nine wide at its base, on a one-pixel shaft.
 TEST_P(ArrowHead, IsTenLongAndNineWide) {
     const HeadCase& c = GetParam();
-    EXPECT_EQ(strongRedRun(c.x, c.tipRow + c.inward * 9), 9) << "base of the head";
-    EXPECT_LE(strongRedRun(c.x, c.tipRow + c.inward * 4), 5) << "head narrows to its tip";
-    EXPECT_EQ(strongRedRun(c.x, c.tipRow + c.inward * 10), 1) << "shaft behind the head";
+    EXPECT_EQ(StrongRedRun(c.x, c.tipRow + c.inward * 9), 9) << "base of the head";
+    EXPECT_LE(StrongRedRun(c.x, c.tipRow + c.inward * 4), 5) << "head narrows to its tip";
+    EXPECT_EQ(StrongRedRun(c.x, c.tipRow + c.inward * 10), 1) << "shaft behind the head";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,17 +255,20 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadCase{"RTop", 321, 40, 1}, HeadCase{"RBottom", 321, 202, -1},
                       HeadCase{"STop", 610, 40, 1}, HeadCase{"SBottom", 610, 235, -1},
                       HeadCase{"TTop", 610, 235, 1}, HeadCase{"TBottom", 610, 300, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(WingPicture, DarkRedOnlyAtTheTwelvePlacesWhereRedMeetsALine) {
     const std::set<std::pair<int, int>> expected = {{280, 40},  {321, 40},  {610, 40},  {321, 53},
                                                     {280, 54},  {301, 141}, {280, 148}, {294, 148},
                                                     {301, 156}, {321, 202}, {610, 235}, {610, 300}};
     std::set<std::pair<int, int>> found;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (pixel(x, y) == Crossing)
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (Pixel(x, y) == Crossing) {
                 found.insert({x, y});
+            }
+        }
+    }
     EXPECT_EQ(found, expected);
 }
 
@@ -260,16 +277,18 @@ TEST_F(WingPicture, DarkRedOnlyAtTheTwelvePlacesWhereRedMeetsALine) {
 TEST_F(WingPicture, SymbolIsAboutFifteenPixelsAcross) {
     auto isSymbolInk = [](int i) { return i == Crossing || (i >= 8 && i <= 11); };
     int left = W, right = -1, top = H, bottom = -1;
-    for (int x = 286; x <= 318; ++x)
-        if (isSymbolInk(pixel(x, 149))) {
+    for (int x = 286; x <= 318; ++x) {
+        if (isSymbolInk(Pixel(x, 149))) {
             left = std::min(left, x);
             right = std::max(right, x);
         }
-    for (int y = 132; y <= 165; ++y)
-        if (isSymbolInk(pixel(302, y))) {
+    }
+    for (int y = 132; y <= 165; ++y) {
+        if (isSymbolInk(Pixel(302, y))) {
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
+    }
     EXPECT_GE(right - left + 1, 14);
     EXPECT_LE(right - left + 1, 17);
     EXPECT_GE(bottom - top + 1, 14);
@@ -278,9 +297,11 @@ TEST_F(WingPicture, SymbolIsAboutFifteenPixelsAcross) {
 
 TEST_F(WingPicture, MostlyWhite) {
     int white = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            white += pixel(x, y) == White;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            white += Pixel(x, y) == White;
+        }
+    }
     const double fraction = static_cast<double>(white) / (W * H);
     EXPECT_GT(fraction, 0.94);
     EXPECT_LT(fraction, 0.98);
@@ -288,14 +309,16 @@ TEST_F(WingPicture, MostlyWhite) {
 
 TEST_F(WingPicture, FigureFillsItsBoundingBoxExactly) {
     int left = W, right = -1, top = H, bottom = -1;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (pixel(x, y) != White) {
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (Pixel(x, y) != White) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+        }
+    }
     EXPECT_EQ(left, 7);
     EXPECT_EQ(right, 627);
     EXPECT_EQ(top, 39);
@@ -305,83 +328,93 @@ TEST_F(WingPicture, FigureFillsItsBoundingBoxExactly) {
 // Every non-white pixel is reachable from every other through non-white neighbours, diagonals
 // included: no stray specks, no detached parts.
 TEST_F(WingPicture, FigureIsOneConnectedShape) {
-    std::vector<char> seen(static_cast<std::size_t>(W * H), 0);
+    std::vector<char> seen(static_cast<std::size_t>(W) * H, 0);
     int components = 0;
-    for (int y0 = 0; y0 < H; ++y0)
+    for (int y0 = 0; y0 < H; ++y0) {
         for (int x0 = 0; x0 < W; ++x0) {
-            if (pixel(x0, y0) == White || seen[static_cast<std::size_t>(y0 * W + x0)])
+            if (Pixel(x0, y0) == White || seen[(static_cast<std::size_t>(y0) * W + x0)]) {
                 continue;
+            }
             ++components;
             std::vector<std::pair<int, int>> stack = {{x0, y0}};
-            seen[static_cast<std::size_t>(y0 * W + x0)] = 1;
+            seen[(static_cast<std::size_t>(y0) * W + x0)] = 1;
             while (!stack.empty()) {
                 auto [x, y] = stack.back();
                 stack.pop_back();
-                for (int dy = -1; dy <= 1; ++dy)
+                for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= W || ny >= H || pixel(nx, ny) == White)
+                        if (nx < 0 || ny < 0 || nx >= W || ny >= H || Pixel(nx, ny) == White) {
                             continue;
-                        char& s = seen[static_cast<std::size_t>(ny * W + nx)];
+                        }
+                        char& s = seen[(static_cast<std::size_t>(ny) * W + nx)];
                         if (!s) {
                             s = 1;
                             stack.push_back({nx, ny});
                         }
                     }
+                }
             }
         }
+    }
     EXPECT_EQ(components, 1);
 }
 
 struct ControlCase {
     const char* name;
-    int left, top, width, height;
+    const char* control;  // its name in the layout
+    int resultCharacters; // for a label sized to its longest result rather than its stored size
     friend void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ControlPlacement : public WingPicture, public ::testing::WithParamInterface<ControlCase> {};
 
+// Each control's stored rectangle on the picture; LabelCG's as wide as its longest result.
 TEST_P(ControlPlacement, StandsOnWhiteOnly) {
     const ControlCase& c = GetParam();
-    EXPECT_TRUE(allWhite(c.left, c.top, c.width, c.height));
+    const arttest::PictureControl control = arttest::FindOnPicture(QString::fromUtf8(c.control));
+    QRect r = control.OnPicture();
+    if (c.resultCharacters > 0) {
+        r.setWidth(arttest::CaptionWidth(0, c.resultCharacters, control.font.height));
+    }
+    EXPECT_TRUE(AllWhite(r.left(), r.top(), r.width(), r.height()))
+        << c.control << " at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
 }
 
-// Stored positions and sizes; LabelCG is sized for the longest caption that must fit, ten
-// characters of six pixels.
-INSTANTIATE_TEST_SUITE_P(Window, ControlPlacement,
-                         ::testing::Values(ControlCase{"Label3", 352, 120, 48, 12},
-                                           ControlCase{"Label5", 336, 136, 12, 12},
-                                           ControlCase{"Edit1", 352, 136, 41, 17},
-                                           ControlCase{"Label4", 544, 88, 48, 12},
-                                           ControlCase{"Label6", 536, 104, 12, 12},
-                                           ControlCase{"Edit2", 552, 104, 41, 17},
-                                           ControlCase{"Label7", 536, 240, 48, 12},
-                                           ControlCase{"Label8", 528, 256, 12, 12},
-                                           ControlCase{"Edit3", 544, 256, 41, 17},
-                                           ControlCase{"Label2", 224, 96, 48, 12},
-                                           ControlCase{"LabelCGTenCharacters", 216, 112, 60, 12},
-                                           ControlCase{"Label9", 24, 24, 137, 14}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Window, ControlPlacement,
+    ::testing::Values(ControlCase{"Label3", "Label3", 0}, ControlCase{"Label5", "Label5", 0},
+                      ControlCase{"Edit1", "Edit1", 0}, ControlCase{"Label4", "Label4", 0},
+                      ControlCase{"Label6", "Label6", 0}, ControlCase{"Edit2", "Edit2", 0},
+                      ControlCase{"Label7", "Label7", 0}, ControlCase{"Label8", "Label8", 0},
+                      ControlCase{"Edit3", "Edit3", 0}, ControlCase{"Label2", "Label2", 0},
+                      ControlCase{"LabelCGTenCharacters", "LabelCG", arttest::LongestCgResult},
+                      ControlCase{"Label9", "Label9", 0}),
+    CaseName());
 
 TEST_F(WingPicture, ElevenCharacterCgCaptionRunsIntoTheCgArrow) {
-    EXPECT_FALSE(allWhite(216, 112, 11 * 6, 12));
+    const arttest::PictureControl cg = arttest::FindOnPicture(QStringLiteral("LabelCG"));
+    const QRect r = cg.OnPicture();
+    EXPECT_FALSE(AllWhite(r.left(), r.top(),
+                          arttest::CaptionWidth(0, arttest::LongestCgResult + 1, cg.font.height),
+                          r.height()));
     // What it runs into is the arrow's shaft, not some stray mark.
-    EXPECT_EQ(pixel(280, 112), Red);
+    EXPECT_EQ(Pixel(280, r.top()), Red);
 }
 
 TEST(WingGenerator, RegeneratesTheCommittedPictureByteForByte) {
     arttest::ScratchDir dir("wing");
-    const auto out = dir.path() / "wing.bmp";
-    ASSERT_EQ(arttest::runWingdraw({out.string()}), 0);
-    const std::vector<std::uint8_t> generated = arttest::readBytes(out);
-    const std::vector<std::uint8_t> committed = arttest::readBytes(WINGCG_WING_BMP);
+    const auto out = dir.Path() / "wing.bmp";
+    ASSERT_EQ(arttest::RunWingdraw({out.string()}), 0);
+    const std::vector<std::uint8_t> generated = arttest::ReadBytes(out);
+    const std::vector<std::uint8_t> committed = arttest::ReadBytes(WINGCG_WING_BMP);
     ASSERT_FALSE(committed.empty());
     EXPECT_TRUE(generated == committed)
         << "resources/wing.bmp is out of date: regenerate it with wingdraw";
 }
 
 TEST(WingGenerator, RejectsAMissingArgument) {
-    EXPECT_EQ(arttest::runWingdraw({}), 2);
+    EXPECT_EQ(arttest::RunWingdraw({}), 2);
 }
 
 } // namespace
