@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # One entry point for people and CI:
-#   ./build.sh run    installs what is missing, builds, and starts wingcg
-#   ./build.sh test   installs what is missing, builds twice (plain, and with ASan/UBSan plus the
-#                     fuzzer) and runs every test through ctest
+#   ./build.sh run    installs what building and running need, builds the program alone, starts it
+#   ./build.sh test   installs what is missing, checks the style (clang-format, clang-tidy), builds
+#                     twice (g++; clang with ASan/UBSan and the fuzzer) and runs every test
+# The build configurations are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BUILD_PACKAGES=(cmake g++ make clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
-    qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxcb-damage0-dev fonts-arphic-uming
-    qt6-translations-l10n pkg-config)
+# Building and running the program.
+RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
+    fonts-arphic-uming qt6-translations-l10n)
+# Testing it: the frameworks, the second compiler, the style tools, the benchmarks' needs.
+BUILD_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libbenchmark-dev
+    libxcb-damage0-dev pkg-config)
+# Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus.
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils dbus at-spi2-core python3
     python3-pyatspi python3-gi gir1.2-atspi-2.0 weston qt6-wayland)
 
@@ -30,32 +35,54 @@ install_missing() {
 
 jobs=$(nproc)
 
-build() { # build DIR [cmake options...]
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+# The project's own C++ sources, wherever the checkout came from.
+sources() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files '*.cpp' '*.h'
+    else
+        find calc platform art ui tools tests bench -name '*.cpp' -o -name '*.h'
+    fi
+}
+
+check_format() {
+    echo "== clang-format =="
+    sources | xargs clang-format --dry-run --Werror
+}
+
+check_tidy() { # check_tidy BUILD_DIR: runs clang-tidy over every source compiled there
+    echo "== clang-tidy =="
+    local here=$PWD
+    run-clang-tidy-14 -p "$1" -quiet -j "$jobs" \
+        -header-filter="^$here/(calc|platform|art|ui|tools|tests|bench)/" \
+        "^$here/(calc|platform|art|ui|tools|tests|bench)/" >"$1/clang-tidy.log" 2>&1 || {
+        grep -E "(warning|error):" "$1/clang-tidy.log" | sort -u >&2
+        echo "clang-tidy found problems (full output in $1/clang-tidy.log)" >&2
+        return 1
+    }
 }
 
 case "${1:-}" in
 run)
-    install_missing "${BUILD_PACKAGES[@]}"
-    build build -DWINGCG_BENCH=OFF
-    exec ./build/ui/wingcg
+    install_missing "${RUN_PACKAGES[@]}"
+    cmake --preset app
+    cmake --build --preset app -j "$jobs"
+    exec ./build-app/ui/wingcg
     ;;
 test)
-    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    echo "== plain build (g++) =="
-    build build
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    check_format
+    echo "== the program alone, with no test framework installed or found =="
+    cmake --preset app
+    cmake --build --preset app -j "$jobs" --target wingcg
+    echo "== plain build (g++), with the benchmarks =="
+    cmake --preset test
+    cmake --build --preset test -j "$jobs"
+    check_tidy build
+    ctest --preset test -j "$jobs"
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang), with the fuzzer =="
-    build build-asan -DCMAKE_CXX_COMPILER=clang++ -DWINGCG_FUZZ=ON -DWINGCG_BENCH=OFF \
-        "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-        -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    cmake --preset asan
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan -j "$jobs"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -52,22 +52,23 @@ struct Options {
     char** command = nullptr;
 };
 
-void usage() {
+void Usage() {
     std::fprintf(stderr,
                  "usage: wingcg_firstpaint [--timeout MS] [--settle MS] [--verbose] [--] PROGRAM "
                  "[ARGS...]\n");
 }
 
-std::optional<int> parseMs(const char* text) {
+std::optional<int> ParseMs(const char* text) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 3600000)
+    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 3600000) {
         return std::nullopt;
+    }
     return static_cast<int>(value);
 }
 
-std::optional<Options> parseArgs(int argc, char** argv) {
+std::optional<Options> ParseArgs(int argc, char** argv) {
     Options options;
     int i = 1;
     for (; i < argc; ++i) {
@@ -81,25 +82,29 @@ std::optional<Options> parseArgs(int argc, char** argv) {
             continue;
         }
         if (arg == "--timeout" || arg == "--settle") {
-            if (i + 1 >= argc)
+            if (i + 1 >= argc) {
                 return std::nullopt;
-            const auto ms = parseMs(argv[++i]);
-            if (!ms)
+            }
+            const auto ms = ParseMs(argv[++i]);
+            if (!ms) {
                 return std::nullopt;
+            }
             (arg == "--timeout" ? options.timeoutMs : options.settleMs) = *ms;
             continue;
         }
-        if (arg.starts_with("--"))
+        if (arg.starts_with("--")) {
             return std::nullopt;
+        }
         break;
     }
-    if (i >= argc)
+    if (i >= argc) {
         return std::nullopt;
+    }
     options.command = argv + i;
     return options;
 }
 
-double msBetween(Clock::time_point from, Clock::time_point to) {
+double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
@@ -115,46 +120,49 @@ public:
     Watcher(xcb_connection_t* connection, xcb_window_t root, std::uint8_t damageEventBase,
             bool verbose)
         : c_(connection), root_(root), damageEventBase_(damageEventBase), verbose_(verbose) {
-        pidAtom_ = atom("_NET_WM_PID");
-        protocolsAtom_ = atom("WM_PROTOCOLS");
-        deleteAtom_ = atom("WM_DELETE_WINDOW");
+        pidAtom_ = Atom("_NET_WM_PID");
+        protocolsAtom_ = Atom("WM_PROTOCOLS");
+        deleteAtom_ = Atom("WM_DELETE_WINDOW");
     }
 
-    void start(pid_t pid, Clock::time_point t0) {
+    void Start(pid_t pid, Clock::time_point t0) {
         pid_ = pid;
         t0_ = t0;
     }
 
     // Handles every event already received; true once the program's window has been painted.
-    bool drain() {
+    bool Drain() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
-            handle(event);
+            Handle(event);
             std::free(event);
         }
-        return painted().has_value();
+        return Painted().has_value();
     }
 
-    std::optional<Clock::time_point> painted() const {
+    std::optional<Clock::time_point> Painted() const {
         for (const auto& [id, window] : windows_) {
-            if (window.ours && window.firstDamage)
+            if (window.ours && window.firstDamage) {
                 return window.firstDamage;
+            }
         }
         return std::nullopt;
     }
 
-    std::optional<xcb_window_t> ourWindow() const {
+    std::optional<xcb_window_t> OurWindow() const {
         for (const auto& [id, window] : windows_) {
-            if (window.ours)
+            if (window.ours) {
                 return id;
+            }
         }
         return std::nullopt;
     }
 
     // Asks the window to close the way a window manager's close button does; false when the
     // window does not take part in that protocol.
-    bool requestClose(xcb_window_t window) {
-        if (!hasDeleteProtocol(window))
+    bool RequestClose(xcb_window_t window) {
+        if (!HasDeleteProtocol(window)) {
             return false;
+        }
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
@@ -169,7 +177,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
+    xcb_atom_t Atom(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
             nullptr);
@@ -178,33 +186,37 @@ private:
         return result;
     }
 
-    void trace(const char* what, xcb_window_t window) const {
-        if (verbose_)
-            std::fprintf(stderr, "%8.1f ms  %s 0x%x\n", msBetween(t0_, Clock::now()), what, window);
+    void Trace(const char* what, xcb_window_t window) const {
+        if (verbose_) {
+            std::fprintf(stderr, "%8.1f ms  %s 0x%x\n", MsBetween(t0_, Clock::now()), what, window);
+        }
     }
 
-    void handle(xcb_generic_event_t* event) {
+    void Handle(xcb_generic_event_t* event) {
         const std::uint8_t type = event->response_type & 0x7f;
-        if (type == 0)
+        if (type == 0) {
             return; // an error for a window that vanished before we looked at it
+        }
         if (type == damageEventBase_ + XCB_DAMAGE_NOTIFY) {
             const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
             auto found = windows_.find(notify->drawable);
             if (found != windows_.end() && !found->second.firstDamage) {
                 found->second.firstDamage = Clock::now();
-                if (verbose_)
+                if (verbose_) {
                     std::fprintf(stderr, "%8.1f ms  damage 0x%x %ux%u+%d+%d\n",
-                                 msBetween(t0_, *found->second.firstDamage), notify->drawable,
+                                 MsBetween(t0_, *found->second.firstDamage), notify->drawable,
                                  notify->area.width, notify->area.height, notify->area.x,
                                  notify->area.y);
+                }
             }
             return;
         }
         switch (type) {
         case XCB_CREATE_NOTIFY: {
             const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
-            if (create->parent == root_ && !create->override_redirect)
-                track(create->window);
+            if (create->parent == root_ && !create->override_redirect) {
+                Track(create->window);
+            }
             break;
         }
         case XCB_MAP_NOTIFY: {
@@ -212,23 +224,25 @@ private:
             auto found = windows_.find(map->window);
             if (found != windows_.end() && !found->second.mapped) {
                 found->second.mapped = true;
-                trace("mapped", map->window);
-                checkOwner(map->window);
+                Trace("mapped", map->window);
+                CheckOwner(map->window);
             }
             break;
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
             auto found = windows_.find(property->window);
-            if (found != windows_.end() && found->second.mapped && property->atom == pidAtom_)
-                checkOwner(property->window);
+            if (found != windows_.end() && found->second.mapped && property->atom == pidAtom_) {
+                CheckOwner(property->window);
+            }
             break;
         }
         case XCB_DESTROY_NOTIFY: {
             const auto* destroy = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
             auto found = windows_.find(destroy->window);
-            if (found != windows_.end() && !found->second.ours)
+            if (found != windows_.end() && !found->second.ours) {
                 windows_.erase(found);
+            }
             break;
         }
         default:
@@ -238,9 +252,9 @@ private:
 
     // Watches a new top-level window from before it can be drawn on, so its first paint is seen
     // even if we learn only later that it belongs to the program.
-    void track(xcb_window_t window) {
+    void Track(xcb_window_t window) {
         windows_.emplace(window, Window{});
-        trace("created", window);
+        Trace("created", window);
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
         xcb_damage_create(c_, xcb_generate_id(c_), window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
@@ -249,34 +263,35 @@ private:
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
         if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
             windows_[window].mapped = true;
-            trace("mapped", window);
-            checkOwner(window);
+            Trace("mapped", window);
+            CheckOwner(window);
         }
         std::free(attributes);
     }
 
-    void checkOwner(xcb_window_t window) {
+    void CheckOwner(xcb_window_t window) {
         auto* reply = xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
             const auto pid = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
             if (static_cast<pid_t>(pid) == pid_ && !windows_[window].ours) {
                 windows_[window].ours = true;
-                trace("program's window", window);
+                Trace("program's window", window);
             }
         }
         std::free(reply);
     }
 
-    bool hasDeleteProtocol(xcb_window_t window) {
+    bool HasDeleteProtocol(xcb_window_t window) {
         auto* reply = xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window, protocolsAtom_, XCB_ATOM_ATOM, 0, 32), nullptr);
         bool found = false;
         if (reply && reply->format == 32) {
             const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
             const int count = xcb_get_property_value_length(reply) / 4;
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
                 found = found || atoms[i] == deleteAtom_;
+            }
         }
         std::free(reply);
         return found;
@@ -301,43 +316,47 @@ public:
         pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     }
     ~Child() {
-        if (pidfd_ >= 0)
+        if (pidfd_ >= 0) {
             close(pidfd_);
+        }
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    pid_t pid() const { return pid_; }
-    int pidfd() const { return pidfd_; }
+    pid_t Pid() const { return pid_; }
+    int Pidfd() const { return pidfd_; }
 
-    bool ended() const {
+    bool Ended() const {
         siginfo_t info{};
         return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == pid_;
     }
 
     // Waits up to `ms` for the child to end; true if it ended.
-    bool waitEnd(int ms) const {
+    bool WaitEnd(int ms) const {
         const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        while (!ended()) {
+        while (!Ended()) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
                     .count();
-            if (left <= 0)
+            if (left <= 0) {
                 return false;
-            pollOnce(static_cast<int>(left), -1);
+            }
+            PollOnce(static_cast<int>(left), -1);
         }
         return true;
     }
 
     // One poll on the X connection and the child; without a pidfd, in short slices.
-    void pollOnce(int ms, int xfd) const {
+    void PollOnce(int ms, int xfd) const {
         pollfd fds[2]{};
         nfds_t count = 0;
-        if (xfd >= 0)
+        if (xfd >= 0) {
             fds[count++] = {xfd, POLLIN, 0};
-        if (pidfd_ >= 0)
+        }
+        if (pidfd_ >= 0) {
             fds[count++] = {pidfd_, POLLIN, 0};
+        }
         poll(fds, count, pidfd_ >= 0 ? ms : std::min(ms, 10));
     }
 
@@ -346,7 +365,7 @@ public:
         long maxRssKib = 0;
     };
 
-    Result reap() const {
+    Result Reap() const {
         Result result;
         int status = 0;
         rusage usage{};
@@ -362,10 +381,11 @@ private:
     int pidfd_ = -1;
 };
 
-pid_t launch(char** command, int* execError) {
+pid_t Launch(char** command, int* execError) {
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
+    if (pipe2(report, O_CLOEXEC) != 0) {
         return -1;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
@@ -381,8 +401,9 @@ pid_t launch(char** command, int* execError) {
         ssize_t n;
         while ((n = read(report[0], execError, sizeof *execError)) < 0 && errno == EINTR) {
         }
-        if (n <= 0)
+        if (n <= 0) {
             *execError = 0;
+        }
     }
     close(report[0]);
     return pid;
@@ -391,9 +412,9 @@ pid_t launch(char** command, int* execError) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto options = parseArgs(argc, argv);
+    const auto options = ParseArgs(argc, argv);
     if (!options) {
-        usage();
+        Usage();
         return BadUsage;
     }
 
@@ -422,8 +443,9 @@ int main(int argc, char** argv) {
     std::free(version);
 
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
+    }
     const xcb_window_t root = screens.data->root;
 
     // Watch the top level before the program exists, so no window of it goes unseen.
@@ -439,7 +461,7 @@ int main(int argc, char** argv) {
 
     int execError = 0;
     const auto t0 = Clock::now();
-    const pid_t pid = launch(options->command, &execError);
+    const pid_t pid = Launch(options->command, &execError);
     if (pid < 0) {
         std::fprintf(stderr, "wingcg_firstpaint: fork: %s\n", std::strerror(errno));
         xcb_disconnect(c);
@@ -447,23 +469,23 @@ int main(int argc, char** argv) {
     }
     const Child child(pid);
     if (execError != 0) {
-        child.reap();
+        child.Reap();
         std::fprintf(stderr, "wingcg_firstpaint: cannot run %s: %s\n", options->command[0],
                      std::strerror(execError));
         xcb_disconnect(c);
         return CannotStart;
     }
-    watcher.start(pid, t0);
+    watcher.Start(pid, t0);
 
     const auto deadline = t0 + std::chrono::milliseconds(options->timeoutMs);
     ExitCode outcome = Measured;
-    while (!watcher.drain()) {
+    while (!watcher.Drain()) {
         if (xcb_connection_has_error(c)) {
             std::fprintf(stderr, "wingcg_firstpaint: lost the X connection\n");
             outcome = NoDisplay;
             break;
         }
-        if (child.ended()) {
+        if (child.Ended()) {
             std::fprintf(stderr, "wingcg_firstpaint: %s ended before painting a window\n",
                          options->command[0]);
             outcome = EndedEarly;
@@ -478,31 +500,32 @@ int main(int argc, char** argv) {
             break;
         }
         xcb_flush(c);
-        child.pollOnce(static_cast<int>(left), xfd);
+        child.PollOnce(static_cast<int>(left), xfd);
     }
 
-    const auto painted = watcher.painted();
+    const auto painted = watcher.Painted();
     const char* closedBy = "self";
-    if (outcome == Measured && !child.waitEnd(options->settleMs)) {
+    if (outcome == Measured && !child.WaitEnd(options->settleMs)) {
         closedBy = "delete";
-        const auto window = watcher.ourWindow();
-        if (!window || !watcher.requestClose(*window) || !child.waitEnd(options->closeMs)) {
+        const auto window = watcher.OurWindow();
+        if (!window || !watcher.RequestClose(*window) || !child.WaitEnd(options->closeMs)) {
             closedBy = "SIGTERM";
             kill(pid, SIGTERM);
-            if (!child.waitEnd(1000)) {
+            if (!child.WaitEnd(1000)) {
                 closedBy = "SIGKILL";
                 kill(pid, SIGKILL);
             }
         }
-    } else if (!child.ended()) {
+    } else if (!child.Ended()) {
         kill(pid, SIGKILL);
     }
-    const Child::Result result = child.reap();
+    const Child::Result result = child.Reap();
     xcb_disconnect(c);
 
-    if (outcome != Measured)
+    if (outcome != Measured) {
         return outcome;
+    }
     std::printf("first_paint_ms=%.1f peak_rss_kib=%ld exit_status=%d closed_by=%s\n",
-                msBetween(t0, *painted), result.maxRssKib, result.status, closedBy);
+                MsBetween(t0, *painted), result.maxRssKib, result.status, closedBy);
     return Measured;
 }

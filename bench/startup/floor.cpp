@@ -18,8 +18,9 @@
 int main(int argc, char** argv) {
     bool empty = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--empty") == 0)
+        if (std::strcmp(argv[i], "--empty") == 0) {
             empty = true;
+        }
     }
 
     // Qt's own scaling must be off before QApplication exists, as in the tool.
