@@ -6,7 +6,6 @@ accessibility bus (AT-SPI), whose bus is D-Bus and so works the same as under X.
 Run inside its own session bus: dbus-run-session -- test_wayland.py PROGRAM [unittest options]
 """
 
-import contextlib
 import glob
 import os
 import re
@@ -16,7 +15,8 @@ import tempfile
 import time
 import unittest
 
-from xsession import MAIN_TITLE, SKIP, _die_with_parent, _stop, require_tools, wait_until
+from xsession import (MAIN_TITLE, SKIP, Servers, _die_with_parent, _stop, require_tools,
+                      wait_until)
 
 from a11y import (FIELD_NAMES, RESULT_PREFIX, GLib, do_action, extents, find_app, fresh,
                   set_text, set_text_without_waiting, walk)
@@ -48,24 +48,12 @@ def wayland_platform_plugin():
     return None
 
 
-class Weston:
+class Weston(Servers):
     """A headless weston compositor with a private runtime folder, for a with-block."""
 
     def __init__(self, options=()):
+        super().__init__()
         self.options = list(options)
-        self._stack = contextlib.ExitStack()
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stack.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stack.close()
-        return False
 
     def _start(self):
         self.tmp = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="wingcg-wl-"))

@@ -48,15 +48,12 @@ def wait_until(predicate, timeout, what, interval=0.02):
         time.sleep(interval)
 
 
-class XSession:
-    """Xvfb plus openbox on a display of their own, for the lifetime of a with-block."""
+class Servers:
+    """Processes started for a with-block: _start() puts whatever must be undone on self._stack,
+    which is unwound when the block ends, or at once when starting fails half way."""
 
-    def __init__(self, width=1280, height=1024):
-        self.size = (width, height)
+    def __init__(self):
         self._stack = contextlib.ExitStack()
-        self.display = None
-        self.env = None
-        self.started = 0
 
     def __enter__(self):
         try:
@@ -69,6 +66,20 @@ class XSession:
     def __exit__(self, *exc):
         self._stack.close()
         return False
+
+    def _start(self):
+        raise NotImplementedError
+
+
+class XSession(Servers):
+    """Xvfb plus openbox on a display of their own, for the lifetime of a with-block."""
+
+    def __init__(self, width=1280, height=1024):
+        super().__init__()
+        self.size = (width, height)
+        self.display = None
+        self.env = None
+        self.started = 0
 
     def _start(self):
         self.tmp = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="wingcg-e2e-"))
