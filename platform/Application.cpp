@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Application.h"
 
 #include "platform/AppText.h"
 #include "platform/Dispatch.h"
 #include "platform/Form.h"
 
+#include <QByteArray>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -11,9 +14,34 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QResource>
+#include <QStringList>
 #include <QTranslator>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// The window icon at every size the program embeds, ":/MAINICON" and any ":/MAINICON-<size>": the
+// window manager and task switchers then pick the size they show instead of scaling one picture.
+QIcon EmbeddedIcon() {
+    QIcon icon;
+    const QDir root(QStringLiteral(":/"));
+    const QStringList names = root.entryList(
+        {QStringLiteral("MAINICON"), QStringLiteral("MAINICON-*")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        const QByteArray data = QResource(root.filePath(name)).uncompressedData();
+        // The format is told by the file's signature: leaving it to the reader to guess would load
+        // every image plugin.
+        const char* format = data.startsWith("\x89PNG\r\n\x1a\n") ? "PNG" : "XPM";
+        if (QPixmap pixmap; pixmap.loadFromData(data, format)) {
+            icon.addPixmap(pixmap);
+        }
+    }
+    return icon;
+}
+
+} // namespace
 
 void TApplication::PrepareEnvironment() {
     // The form scales its stored layout itself; the toolkit must not scale on top.
@@ -40,9 +68,8 @@ TApplication::TApplication(int& argc, char** argv)
         setApplicationName(QString::fromStdString(title_));
     }
     setDesktopFileName(QStringLiteral("wingcg"));
-    // Read as what it is: guessing a format by content would load every image plugin.
-    if (const QPixmap icon(QStringLiteral(":/MAINICON"), "XPM"); !icon.isNull()) {
-        setWindowIcon(QIcon(icon));
+    if (const QIcon icon = EmbeddedIcon(); !icon.isNull()) {
+        setWindowIcon(icon);
     }
     // The error box's button speaks the user's language where the toolkit has a translation.
     auto* translator = new QTranslator(this);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the artwork tests: reading a committed file and running the generator into a
 // scratch directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the 4-bit bitmap writer on its own, with pictures whose width leaves half a byte and
 // padding at the end of each row, read back by Qt's bitmap reader.
 #include "art/Bmp4.h"

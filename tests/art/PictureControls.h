@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's controls that stand on the wing picture, as the stored layout places them, so that
 // the artwork tests check the picture against the layout itself rather than a copy of its numbers.
 #pragma once

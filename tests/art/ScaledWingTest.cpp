@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the wing picture drawn at the window's scales (text height m over 12): its size, that the
 // outline, lines, arrows, crossings and symbol land where the window scales the 96-dpi geometry,
 // that lines are drawn sharp and round(m / 12) pixels wide rather than resampled from the 96-dpi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the drawing library's interface: how it scales an edge, which scales it refuses, that any
 // ratio of one draws the committed 96-dpi picture, the picture as a Qt image, and the generator's
 // --scale command.

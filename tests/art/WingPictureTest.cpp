@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the committed wing picture as the window will show it: file layout, palette, where the
 // outline, lines, arrows and symbol fall, and that every label and field stands on white where the
 // window's stored layout places it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The real program on a desktop: how its window presents itself to the window manager, where it
 opens on screens too small for its stored place, every way a user closes it ends the program
 with exit code 0 within a few seconds, and two copies run side by side independently.
@@ -5,6 +6,7 @@ with exit code 0 within a few seconds, and two copies run side by side independe
 Usage: test_desktop.py PROGRAM [unittest options]
 """
 
+import re
 import sys
 import time
 import unittest
@@ -58,6 +60,10 @@ CLOSE_WAYS = [
 # then have: the stored 668 x 408 at 96, every edge scaled by 120/96 at 120.
 DENSITIES = [(96, (668, 408)), (120, (835, 510))]
 
+# The sizes the program embeds its icon at, which the window offers the window manager to pick from
+# rather than scaling one.
+ICON_SIZES = {16, 22, 24, 32, 48, 64}
+
 
 class DesktopTest(unittest.TestCase):
     @classmethod
@@ -78,6 +84,10 @@ class DesktopTest(unittest.TestCase):
                 hints = self.session.prop(window, "WM_NORMAL_HINTS")
                 self.assertIn("minimum size: {} by {}".format(*size), hints)
                 self.assertIn("maximum size: {} by {}".format(*size), hints)
+                icons = re.findall(r"Icon \((\d+) x (\d+)\)",
+                                   self.session.prop(window, "_NET_WM_ICON"))
+                self.assertLessEqual({(s, s) for s in ICON_SIZES},
+                                     {(int(w), int(h)) for w, h in icons}, "icon sizes offered")
                 if dpi == 96:
                     left, _, top, _ = self.session.frame_extents(window)
                     self.assertEqual((x - left, y - top), (221, 335), "outer top-left corner")
