@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One entry point for people and CI:
 #   ./build.sh run    installs what building and running need, builds the program alone, starts it
 #   ./build.sh test   installs what is missing, checks the style (clang-format, clang-tidy), builds
-#                     twice (g++; clang with ASan/UBSan and the fuzzer) and runs every test
+#                     twice (g++; clang with ASan/UBSan and the fuzzer) and runs every test, then
+#                     builds the Debian package and tests it
+#   ./build.sh package  installs what is missing and builds the Debian package into dist/
 # The build configurations are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,10 +15,13 @@ RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-
     fonts-arphic-uming qt6-translations-l10n)
 # Testing it: the frameworks, the second compiler, the style tools, the benchmarks' needs.
 BUILD_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libbenchmark-dev
-    libxcb-damage0-dev pkg-config)
-# Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus.
-TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils dbus at-spi2-core python3
-    python3-pyatspi python3-gi gir1.2-atspi-2.0 weston qt6-wayland)
+    libxcb-damage0-dev pkg-config qt6-svg-dev)
+# Building the Debian package from a copy of the sources, and checking it.
+PACKAGE_PACKAGES=(debhelper dpkg-dev lintian)
+# Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus; and
+# the checkers of the installed menu entry, metainfo and manual page.
+TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi
+    python3-gi gir1.2-atspi-2.0 weston qt6-wayland desktop-file-utils appstream mandoc groff-base)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -61,6 +67,26 @@ check_tidy() { # check_tidy BUILD_DIR: runs clang-tidy over every source compile
     }
 }
 
+# Builds the Debian package from a copy of the sources, so the checkout stays clean, and leaves
+# wingcg_<version>_<arch>.deb in dist/.
+build_package() {
+    echo "== Debian package =="
+    local work
+    work=$(mktemp -d /tmp/wingcg-package.XXXXXX)
+    mkdir "$work/wingcg"
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z --cached --others --exclude-standard |
+            xargs -0 tar -cf - -- 2>/dev/null | tar -xf - -C "$work/wingcg"
+    else
+        tar -cf - --exclude='./build*' --exclude=./dist . | tar -xf - -C "$work/wingcg"
+    fi
+    (cd "$work/wingcg" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b)
+    mkdir -p dist
+    mv "$work"/wingcg_*.deb "$work"/wingcg_*.buildinfo "$work"/wingcg_*.changes dist/
+    rm -rf "$work"
+    ls dist/wingcg_*.deb
+}
+
 case "${1:-}" in
 run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -69,7 +95,8 @@ run)
     exec ./build-app/ui/wingcg
     ;;
 test)
-    install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+        "${TEST_PACKAGES[@]}"
     check_format
     echo "== the program alone, with no test framework installed or found =="
     cmake --preset app
@@ -83,9 +110,16 @@ test)
     cmake --preset asan
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs"
+    build_package
+    echo "== the package: lintian, dependencies, contents, the installed program =="
+    /usr/bin/python3 tests/package/test_package.py dist/wingcg_*.deb
+    ;;
+package)
+    install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build_package
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
