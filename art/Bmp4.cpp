@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/Bmp4.h"
 
 #include <stdexcept>

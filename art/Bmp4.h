@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a 16-colour picture as an uncompressed 4-bit Windows bitmap (BITMAPFILEHEADER followed by
 // BITMAPINFOHEADER, palette as blue, green, red and a zero byte, rows bottom-up and padded to four
 // bytes, the left pixel of each pair in the high nibble). Qt has no writer for this depth, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/WingArt.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the plan view of the swept flying wing that lies under the labels and fields of the main
 // window (outline, centre line, extension lines, four dimension arrows, the centre-of-gravity
 // symbol) in a fixed 16-colour palette: 636 x 318 at 96 dpi, and afresh from the same geometry at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of drawing the wing picture at the window's scales: the program draws it at start-up on any
 // screen denser than 96 dpi, so at 192 dpi (26/12) it must stay well inside the start-up budget.
 #include "art/WingArt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one label calculation, from three field texts to the label text, next to its floor:
 // the same reading, the same formula evaluated on the x87 unit in long double, and snprintf.
 #include "calc/CGLabelText.h"

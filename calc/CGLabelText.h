@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result label's text in the form the window calls: a division by zero leaves as EZeroDivide.
 //
 // This is the one part of the calculation that throws, kept apart so that a build without

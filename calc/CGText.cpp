@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/CGText.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the result label's text for a computed centre of gravity.
 //
 // The value is written as "CG=" plus fixed-point notation with one decimal, correctly rounded

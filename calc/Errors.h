@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failures the calculation reports when it is called in its throwing form, in plain C++.
 //
 // A failure carries one message, a byte string in UTF-8 meant for the user. Exception is the root

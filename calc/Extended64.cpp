@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/Extended64.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary floating-point values with a 64-bit significand, computed in integer arithmetic.
 //
 // The centre-of-gravity result must be the float that an x87 unit with a 64-bit significand and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/FieldValue.h"
 
 #include <cstdint>

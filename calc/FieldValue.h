@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a dimension field the way the user typed it.
 //
 // The grammar is fixed and independent of the locale: optional leading spaces (0x20 only), then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/WingCG.h"
 
 #include "calc/CGText.h"

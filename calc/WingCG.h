@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The centre-of-gravity calculation of a swept flying wing, without exceptions.
 //
 // From the centre chord R, the sweep length S (nose to the leading edge of the tip, along the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts the application object makes: its title from the executable's path, and the error
 // box's text from a failure.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TApplication: the one application object of the process.
 //
 // It is made in main() before anything else, sets up the toolkit the way the window expects it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TButton: a push button with an access key.
 //
 // "&" in the caption marks the access-key letter: Alt plus the letter, in either case, clicks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour names that stored layouts use, resolved against the desktop's palette.
 //
 // Fixed colours (clBlue) are what they say; system colours (clBtnFace, clWindowText) follow the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The component classes of the window layer, for units that declare forms.
 #pragma once
 

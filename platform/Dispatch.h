@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How components call the program's event handlers.
 //
 // A handler is any callable taking the component that raised the event (the sender). Handlers

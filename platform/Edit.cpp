@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Edit.h"
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {

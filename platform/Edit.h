@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TEdit: a single-line entry field that reports every change of its text.
 //
 // OnChange runs once for each change of the text, whether the user typed, deleted, cut, pasted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure family that every layer of the program throws and reports.
 //
 // A failure carries one message, a byte string in UTF-8, which the error box shows. The root

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: a top-level window built from a stored description of its layout.
 //
 // A form subclass names its stored layout by its class name (the resource ":/" plus the name in

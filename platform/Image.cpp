@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Image.h"
 
 #include "platform/MulDiv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TImage: shows a picture from the top-left corner of its rectangle.
 //
 // At the density the layout was made for, the picture is shown at its own pixel size, exactly as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: one line of static text that sizes itself to its caption.
 //
 // With AutoSize (the default) the label takes the width and height of its caption in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/LayoutReader.h"
 
 #include "platform/Button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of a form's stored layout, and the stored font it shares with the form's scaling.
 //
 // ReadLayout fills a form from the layout stored under the resource ":/" plus the form's class

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout arithmetic: scales a length by a ratio of whole numbers, rounding half away from zero,
 // the way the window scales its stored edges to a denser screen. Used wherever an edge, a size or
 // a picture must land on exactly the pixel the controls land on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TPageControl and TTabSheet: a row of tabs over a stack of pages.
 //
 // The page control takes the focus on its tab row and is a tab stop; each page fills the

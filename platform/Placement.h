@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a window opens on a screen: at its stored place when it lies wholly on the screen's
 // available area, otherwise moved in just as far as needed; a window larger than the area opens
 // at the area's top-left corner, so that its title bar can always be reached.

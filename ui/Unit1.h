@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1: the tool's main window.
 //
 // One page shows the plan view of a swept flying wing with the three entry fields for its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point: the application object first, then the main window.
 #include "platform/Application.h"
 #include "ui/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keystroke to repainted result: one key typed into a field, the handler, the new caption of
 // LabelCG, and the event processing until LabelCG has been painted again. Runs the real main
 // window on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times a program's start-up as a user sees it on X: from exec to the first paint of its top-level
 // window, watched from outside through the DAMAGE extension, then closes the program and reports
 // its peak resident memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor for start-up measurements: the least a Qt Widgets window set up the way the
 // tool sets itself up can cost. Same environment before QApplication, same substitute for "宋体",
 // same application font (12 pixels at 96 dpi, following the screen's density, unantialiased where

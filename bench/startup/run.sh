@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up latency and peak memory of wingcg against the toolkit's floor, on a private Xvfb with
 # openbox as the window manager. Each run times exec to the first paint of the program's window
 # (wingcg_firstpaint), then closes the window as the window manager would. Runs are interleaved so
@@ -24,7 +25,7 @@ while getopts "n:d:b:h" opt; do
     d) dpi=$OPTARG ;;
     b) bin_dir=$OPTARG ;;
     *)
-        sed -n '7,14p' "$0" >&2
+        sed -n '8,15p' "$0" >&2
         exit 2
         ;;
     esac

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the field reader and, split in three at line breaks, to the label
 // text, and stops on the first input that breaks one of these rules:
 // - a field reads as an independent reading of the grammar (with std::from_chars) says;

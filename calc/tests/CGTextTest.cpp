@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result text: rounding of the exact binary value to one decimal, ties to even, the sign bit,
 // the non-finite texts, and agreement with the C library's "%.1f".
 #include "calc/CGText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names the cases of a parameterized test of the calculation after their parameter's `name`, so
 // that a failure says which row of the table it came from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 64-bit-significand arithmetic on its own: each rounding at its tie and just beyond it, the
 // carry into the next power of two, cancellation across a power of two, and zero signs.
 #include "calc/Extended64.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading field texts: every accepted form, and the texts that must read as 0.
 #include "calc/FieldValue.h"
 

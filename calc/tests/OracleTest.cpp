@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculation against an independent reference: the formula evaluated operation by operation
 // on the x87 unit of an x86-64 processor, whose long double has the 64-bit significand that the
 // result is defined by. Over a million generated triples every rounded intermediate, every float

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The centre-of-gravity calculation: conversion of the dimensions, worked results bit for bit
 // with their labels, the label's zero rule and field forms, and the division failure. Every label
 // is taken from both forms, the result value of the core and the throwing wrapper, which must

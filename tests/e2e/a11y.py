@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reading and driving the program through the accessibility bus (AT-SPI), as a screen reader
 does. Importing this module ends the test as skipped when the accessibility client is missing.
 """

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The window as a user drives it: keys typed with xdotool into the real program on an X
 desktop, the result read back through the accessibility bus (AT-SPI), the way a screen reader
 sees it.

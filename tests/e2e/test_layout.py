@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Where the window's controls and its picture stand on the screen: at denser screens every edge
 of the layout and the picture grow by the window font's measured height over 12, so the labels
 keep their places on the drawing; in a right-to-left language, or with the toolkit's

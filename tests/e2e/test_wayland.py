@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program as a native Wayland client: on a headless weston compositor it shows its window,
 computes, reports a division by zero in one error box that OK closes, and its exit button ends
 it with exit code 0. There is no X server and no keyboard here: everything goes through the

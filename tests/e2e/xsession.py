@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private X desktop for driving the real program from outside.
 
 XSession starts Xvfb on a free display and openbox as its window manager, and takes both down

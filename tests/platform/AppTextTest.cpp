@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application title rule, the error box's text rule, and the text each kind of failure shows.
 #include "platform/AppText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the window opens on screens of several sizes.
 #include "platform/Placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the form: failure reporting, form creation, events and closing.
 #include "platform/Application.h"
 #include "platform/Components.h"

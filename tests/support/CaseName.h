@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names the cases of a parameterised GoogleTest by the name each case carries, so a failure
 // reads "Paths/TitleTest.FollowsTheFileName/CutAtFirstDot" rather than ".../0". Pass CaseName()
 // as the last argument of INSTANTIATE_TEST_SUITE_P.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records and dismisses every error box the code under test opens.
 //
 // Window tests run on the offscreen platform, where nobody could press OK: the watcher polls for

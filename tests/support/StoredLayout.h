@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a form's stored layout (.ui file) as plain data, so that tests check the window against
 // the file itself rather than against a copy of its numbers. Needs QtCore only, so Qt Test and
 // GoogleTest code can both use it without an application object.

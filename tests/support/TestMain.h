@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() for window tests: the application object is made the way the program makes it, so the
 // tests see the same title, font mapping and density handling as the user does.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a command as a client of a private, headless Wayland compositor and returns its exit code:
 #   with-weston.sh [WESTON OPTION...] -- COMMAND [ARG...]
 # The command gets WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland, and no X display. Exits with 77

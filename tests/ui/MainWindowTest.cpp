@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as the user meets it: its stored layout, the live result, the error box, the
 // keyboard, and the whole page, picture included, on denser screens.
 #include "art/WingArt.h"
