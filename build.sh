@@ -17,7 +17,7 @@ RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-
 BUILD_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libbenchmark-dev
     libxcb-damage0-dev pkg-config qt6-svg-dev)
 # Building the Debian package from a copy of the sources, and checking it.
-PACKAGE_PACKAGES=(debhelper dpkg-dev lintian)
+PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)
 # Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus; and
 # the checkers of the installed menu entry, metainfo and manual page.
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi
