@@ -196,8 +196,7 @@ bool TForm::event(QEvent* event) {
     // The window manager tells the frame's size only once the window is on the screen; the
     // first move or resize after that places the window again with the frame counted.
     if (!placedWithFrame_ && isVisible() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-         event->type() == QEvent::Expose) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         frameGeometry() != geometry()) {
         placedWithFrame_ = true;
         KeepOnScreen();
