@@ -2,6 +2,7 @@
 // wingdraw: makes the artwork files of wingcg.
 //   wingdraw OUT.bmp                    draws the wing picture as a 4-bit bitmap
 //   wingdraw --scale M/D OUT.bmp        draws it at M/D of its 96-dpi size (15/12 for 120 dpi)
+//   wingdraw [--scale M/D] OUT.png      the same pixels as a palette PNG (for the web page)
 //   wingdraw --icon-png IN.xpm OUT.png  turns the icon's pixel grid into the desktop icon
 //   wingdraw --icons MAIN.xpm GRIDS OUTDIR  writes the desktop icon at its other sizes:
 //       OUTDIR/wingcg-N.png for N = 16, 22, 24 and 48 from the grids drawn for those sizes,
@@ -32,8 +33,8 @@ namespace {
 
 int Usage() {
     std::fputs(
-        "usage: wingdraw OUT.bmp\n"
-        "       wingdraw --scale M/D OUT.bmp\n"
+        "usage: wingdraw OUT.bmp|OUT.png\n"
+        "       wingdraw --scale M/D OUT.bmp|OUT.png\n"
         "       wingdraw --icon-png IN.xpm OUT.png\n"
         "       wingdraw --icons MAIN.xpm GRIDS OUTDIR\n"
         "--icons writes OUTDIR/wingcg-N.png for N = 16, 22, 24 and 48 from GRIDS/wingcg-N.xpm,\n"
@@ -61,7 +62,17 @@ std::optional<wingart::Scale> ParseScale(std::string_view text) {
 int WriteWing(const char* path, wingart::Scale scale) {
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = wingart::EncodeBmp4(wingart::DrawWing(scale), wingart::WingPalette);
+        const wingart::IndexedPicture picture = wingart::DrawWing(scale);
+        if (std::string_view(path).ends_with(".png")) {
+            // Kept as 16 palette entries: the smallest file for the same pixels.
+            const QImage image = wingart::ToImage(picture, wingart::WingPalette);
+            if (!image.save(QString::fromUtf8(path), "PNG", 0)) {
+                std::fprintf(stderr, "wingdraw: cannot write %s\n", path);
+                return 1;
+            }
+            return 0;
+        }
+        bytes = wingart::EncodeBmp4(picture, wingart::WingPalette);
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "wingdraw: %s\n", e.what());
         return 2;
