@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Writes the browser edition: wingcg.mjs and the self-contained page wingcg.html.
+
+The page's layout comes from the desktop window's layout file, ui/Unit1.ui: every place, size,
+caption, font and colour is read from it here, not typed again. Everything the page needs is
+inlined (script, WebAssembly, pictures, icon), and a Content-Security-Policy allows exactly that
+and no network at all.
+
+usage: make_page.py --wasm CORE.wasm --pictures 1X.png 2X.png 3X.png --out DIR
+"""
+
+import argparse
+import base64
+import hashlib
+import html
+import pathlib
+import re
+import sys
+import xml.etree.ElementTree as ElementTree
+
+WEB = pathlib.Path(__file__).resolve().parent
+ROOT = WEB.parent
+
+# The colours the layout names, as the desktop program shows them.
+COLOURS = {"clBlue": "#0000ff", "clWindowText": "#000000", "clBtnFace": "#efefef"}
+# The Song faces the layout's font stands for, on Windows and on Linux, then any serif face.
+SONG_FACES = ["宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"]
+# The page control's look: where its page sits inside it, as the desktop style draws it.
+PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM = 2, 24, 2, 2
+
+
+class LayoutError(Exception):
+    pass
+
+
+def prop(widget, name):
+    """The value element of a property, or None."""
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            return p[0]
+    return None
+
+
+def text_prop(widget, name, default=None):
+    value = prop(widget, name)
+    return default if value is None else (value.text or "")
+
+
+def geometry(widget):
+    rect = prop(widget, "geometry")
+    if rect is None:
+        raise LayoutError(f"{widget.get('name')} has no geometry")
+    return [int(rect.find(k).text) for k in ("x", "y", "width", "height")]
+
+
+def font_css(stored):
+    """CSS for a stored font: "face, height[, colour][, fsBold][, fsUnderline]"."""
+    parts = [p.strip() for p in stored.split(",")]
+    if len(parts) < 2 or not re.fullmatch(r"-?\d+", parts[1]):
+        raise LayoutError(f"not a stored font: {stored!r}")
+    faces = [parts[0]] + [f for f in SONG_FACES if f != parts[0]]
+    family = ", ".join(f'"{f}"' for f in faces) + ", serif"
+    # A negative height is the character height in pixels, which CSS calls the font size.
+    size = abs(int(parts[1]))
+    css = [f"font-family: {family}", f"font-size: {size}px", f"line-height: {size}px"]
+    for extra in parts[2:]:
+        if extra == "fsBold":
+            css.append("font-weight: bold")
+        elif extra == "fsUnderline":
+            css.append("text-decoration: underline")
+        elif extra in COLOURS:
+            css.append(f"color: {COLOURS[extra]}")
+        else:
+            raise LayoutError(f"unknown font setting {extra!r} in {stored!r}")
+    return css
+
+
+def rule(selector, declarations):
+    return selector + " { " + "; ".join(declarations) + "; }"
+
+
+def place(x, y, w, h):
+    return [f"left: {x}px", f"top: {y}px", f"width: {w}px", f"height: {h}px"]
+
+
+def data_url(kind, data):
+    return f"data:{kind};base64," + base64.b64encode(data).decode("ascii")
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+class Page:
+    """Collects the markup and the style rules of the page as the layout is walked."""
+
+    def __init__(self, pictures):
+        self.pictures = pictures
+        self.styles = {}  # selector -> declarations, in the order the layout names them
+        self.fields = {}
+        self.tab_order = []
+
+    def style(self, name, declarations):
+        self.styles.setdefault(f"#{name}", []).extend(declarations)
+
+    def rules(self):
+        return [rule(selector, declarations) for selector, declarations in self.styles.items()]
+
+    def widget(self, widget, indent):
+        kind, name = widget.get("class"), widget.get("name")
+        if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_]*", name or ""):
+            raise LayoutError(f"not a usable name: {name!r}")
+        if kind == "TButton":
+            return []  # the exit button: a page is closed with its tab
+        font = text_prop(widget, "Font")
+        if font is not None:
+            self.style(name, font_css(font))
+        pad = " " * indent
+        if kind == "TLabel":
+            x, y, w, h = geometry(widget)
+            self.style(name, place(x, y, w, h))
+            caption = html.escape(text_prop(widget, "Caption", ""))
+            classes = "label" + ("" if text_prop(widget, "enabled", "true") == "true" else " disabled")
+            if name == "LabelCG":
+                # The result: read out politely whenever it changes.
+                return [f'{pad}<output id="{name}" class="{classes}" aria-live="polite">{caption}</output>']
+            return [f'{pad}<span id="{name}" class="{classes}">{caption}</span>']
+        if kind == "TEdit":
+            x, y, w, h = geometry(widget)
+            self.style(name, place(x, y, w, h))
+            label = html.escape(text_prop(widget, "accessibleName", ""), quote=True)
+            value = html.escape(text_prop(widget, "text", ""), quote=True)
+            handler = text_prop(widget, "OnChange", "")
+            self.fields[name] = (
+                f'{pad}<input id="{name}" type="text" inputmode="text" value="{value}" '
+                f'aria-label="{label}" data-onchange="{html.escape(handler, quote=True)}" '
+                'autocomplete="off" autocapitalize="off" spellcheck="false">'
+            )
+            return [f"@field {name}"]  # placed in tab order once the whole layout is read
+        if kind == "TImage":
+            x, y, w, h = geometry(widget)
+            self.style(name, place(x, y, w, h))
+            one, two, three = (data_url("image/png", p) for p in self.pictures)
+            return [
+                f'{pad}<img id="{name}" alt="" width="{w}" height="{h}" src="{one}" '
+                f'srcset="{one} 1x, {two} 2x, {three} 3x">'
+            ]
+        if kind == "TPageControl":
+            x, y, w, h = geometry(widget)
+            self.style(name, place(x, y, w, h))
+            sheets = widget.findall("widget")
+            lines = [f'{pad}<div id="{name}" class="pages">']
+            for sheet in sheets:
+                title = ""
+                for attribute in sheet.findall("attribute"):
+                    if attribute.get("name") == "title":
+                        title = attribute[0].text or ""
+                sheet_name = sheet.get("name")
+                lines.append(
+                    f'{pad} <div class="tabs" role="tablist"><span id="{sheet_name}Tab" '
+                    f'role="tab" aria-selected="true" aria-controls="{sheet_name}">'
+                    f"{html.escape(title)}</span></div>"
+                )
+                self.style(
+                    sheet_name,
+                    place(PAGE_LEFT, PAGE_TOP, w - PAGE_LEFT - PAGE_RIGHT, h - PAGE_TOP - PAGE_BOTTOM),
+                )
+                lines.append(f'{pad} <div id="{sheet_name}" class="page" role="tabpanel" aria-labelledby="{sheet_name}Tab">')
+                for child in sheet.findall("widget"):
+                    lines += self.widget(child, indent + 2)
+                lines.append(f"{pad} </div>")
+            lines.append(f"{pad}</div>")
+            return lines
+        raise LayoutError(f"the page has no counterpart for {kind} {name}")
+
+
+def build(ui_path, wasm, pictures, icon):
+    tree = ElementTree.parse(ui_path)
+    form = tree.getroot().find("widget")
+    title = text_prop(form, "windowTitle", "")
+    width = int(text_prop(form, "ClientWidth"))
+    height = int(text_prop(form, "ClientHeight"))
+    colour = COLOURS[text_prop(form, "Color", "clBtnFace")]
+
+    page = Page(pictures)
+    page.style("Form1", [f"width: {width}px", f"height: {height}px", f"background: {colour}"])
+    page.style("Form1", font_css(text_prop(form, "Font")))
+    body = []
+    for child in form.findall("widget"):
+        body += page.widget(child, 4)
+    # The fields in the layout's tab order, so that Tab goes from one to the next as on the desktop.
+    order = [t.text for t in tree.getroot().findall("tabstops/tabstop") if t.text in page.fields]
+    order += [name for name in page.fields if name not in order]
+    field_lines = iter(order)
+    body = [page.fields[next(field_lines)] if line.startswith("@field ") else line for line in body]
+
+    module = (WEB / "wingcg.mjs").read_text(encoding="utf-8")
+    if module.count("@WINGCG_WASM_BASE64@") != 1:
+        raise LayoutError("wingcg.mjs has no place for the WebAssembly module")
+    module = module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
+
+    behaviour = (WEB / "page.mjs").read_text(encoding="utf-8")
+    imports = re.compile(r'^import \{[^}]*\} from "\./wingcg\.mjs";\n', re.MULTILINE)
+    if len(imports.findall(behaviour)) != 1:
+        raise LayoutError("page.mjs must import from ./wingcg.mjs exactly once")
+    page_script = module + "\n" + imports.sub("", behaviour)
+    fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
+    style = (WEB / "page.css").read_text(encoding="utf-8") + "\n".join(page.rules()) + "\n"
+    for text in (page_script, fit_script, style):
+        if "</script" in text.lower() or "</style" in text.lower():
+            raise LayoutError("an inlined text would end its element early")
+
+    policy = "; ".join([
+        "default-src 'none'",
+        f"script-src {csp_hash(page_script)} {csp_hash(fit_script)} 'wasm-unsafe-eval'",
+        f"style-src {csp_hash(style)}",
+        "img-src data:",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    document = "\n".join([
+        "<!DOCTYPE html>",
+        '<html lang="zh-CN">',
+        "<head>",
+        '<meta charset="utf-8">',
+        f'<meta http-equiv="Content-Security-Policy" content="{policy}">',
+        '<meta name="viewport" content="width=device-width, initial-scale=1">',
+        f"<title>{html.escape(title)}</title>",
+        f'<link rel="icon" type="image/png" href="{data_url("image/png", icon)}">',
+        f"<style>{style}</style>",
+        "</head>",
+        "<body>",
+        '<div id="frame">',
+        '  <main id="Form1">',
+        *body,
+        "  </main>",
+        "</div>",
+        '<dialog id="box" aria-labelledby="boxTitle" aria-describedby="boxText">',
+        '  <div id="boxTitle" class="caption">wingcg</div>',
+        '  <p id="boxText"></p>',
+        '  <div class="buttons"><button id="boxOK" type="button">OK</button></div>',
+        "</dialog>",
+        f"<script>{fit_script}</script>",
+        f'<script type="module">{page_script}</script>',
+        "</body>",
+        "</html>",
+        "",
+    ])
+    return document, module
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--ui", type=pathlib.Path, default=ROOT / "ui" / "Unit1.ui")
+    parser.add_argument("--wasm", type=pathlib.Path, required=True)
+    parser.add_argument("--pictures", type=pathlib.Path, nargs=3, required=True, metavar="PNG")
+    parser.add_argument("--icon", type=pathlib.Path, default=ROOT / "resources" / "wingcg.png")
+    parser.add_argument("--out", type=pathlib.Path, required=True)
+    args = parser.parse_args()
+    try:
+        document, module = build(
+            args.ui,
+            args.wasm.read_bytes(),
+            [p.read_bytes() for p in args.pictures],
+            args.icon.read_bytes(),
+        )
+    except (LayoutError, OSError, ElementTree.ParseError, ValueError) as error:
+        print(f"make_page.py: {error}", file=sys.stderr)
+        return 1
+    args.out.mkdir(parents=True, exist_ok=True)
+    (args.out / "wingcg.html").write_text(document, encoding="utf-8")
+    (args.out / "wingcg.mjs").write_text(module, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

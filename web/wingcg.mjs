@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// wingcg's calculation for browsers and Node: the same core as the desktop program, compiled to
+// WebAssembly and inlined below, so the module needs nothing beside itself.
+//
+//   cgLabelText(r, s, t)  the result label's text for three field texts, e.g. "CG=14.7"; throws
+//                         an Error named "EZeroDivide" when R equals minus T
+//   parseFieldValue(text) how a field's text reads: a 32-bit integer, 0 when it is not one
+//   formatCGText(x)       "CG=" and x rounded correctly to one decimal
+//
+// Texts go to the core as UTF-8 with their exact length, so a NUL is a byte like any other.
+
+const wasmBase64 = "@WINGCG_WASM_BASE64@";
+
+function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+        bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+}
+
+// The module imports nothing; _initialize sets up its C library once.
+const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), {});
+const core = instance.exports;
+core._initialize();
+
+const encoder = new TextEncoder();
+let heap = new Uint8Array(core.memory.buffer);
+
+// A view of the module's memory; a new one whenever the memory has grown.
+function memory() {
+    if (heap.buffer !== core.memory.buffer) {
+        heap = new Uint8Array(core.memory.buffer);
+    }
+    return heap;
+}
+
+function checkText(text, name) {
+    if (typeof text !== "string") {
+        throw new TypeError(`${name} must be a string`);
+    }
+}
+
+// Writes the texts one after another into the module's input buffer as UTF-8 and gives their
+// lengths in bytes. Field texts are short and nearly always ASCII, which is copied directly.
+function writeTexts(texts) {
+    let room = 0;
+    for (const text of texts) {
+        room += text.length * 3; // the most UTF-8 bytes one UTF-16 unit can need
+    }
+    const start = core.wingcg_buffer(room);
+    if (start === 0) {
+        throw new RangeError("wingcg: out of memory for the field texts");
+    }
+    const bytes = memory();
+    const lengths = [];
+    let at = start;
+    for (const text of texts) {
+        let i = 0;
+        for (; i < text.length; ++i) {
+            const unit = text.charCodeAt(i);
+            if (unit >= 0x80) {
+                break;
+            }
+            bytes[at + i] = unit;
+        }
+        const length =
+            i === text.length
+                ? i
+                : encoder.encodeInto(text, bytes.subarray(at, at + text.length * 3)).written;
+        lengths.push(length);
+        at += length;
+    }
+    return lengths;
+}
+
+// The core's results are ASCII.
+function readOutput(length) {
+    const bytes = memory();
+    const start = core.wingcg_output();
+    let text = "";
+    for (let i = 0; i < length; ++i) {
+        text += String.fromCharCode(bytes[start + i]);
+    }
+    return text;
+}
+
+function zeroDivide() {
+    const error = new Error("Floating point division by zero");
+    error.name = "EZeroDivide";
+    return error;
+}
+
+export function cgLabelText(r, s, t) {
+    checkText(r, "r");
+    checkText(s, "s");
+    checkText(t, "t");
+    const [rLength, sLength, tLength] = writeTexts([r, s, t]);
+    const length = core.wingcg_cg_label_text(rLength, sLength, tLength);
+    if (length === -1) {
+        throw zeroDivide();
+    }
+    return readOutput(length);
+}
+
+export function parseFieldValue(text) {
+    checkText(text, "text");
+    const [length] = writeTexts([text]);
+    return core.wingcg_parse_field_value(length);
+}
+
+export function formatCGText(x) {
+    if (typeof x !== "number") {
+        throw new TypeError("x must be a number");
+    }
+    return readOutput(core.wingcg_format_cg_text(x));
+}
