@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// The browser edition's module in Node: the worked results of the calculation, the field reader
+// and the result text, then 100,000 seeded random field texts compared label for label with the
+// desktop's own calculation (wingcg_print_labels, one process for the whole list).
+//
+// Environment: WINGCG_WEB_DIR (default dist/web) holds the built wingcg.mjs;
+// WINGCG_PRINT_LABELS is the native program (default build/tests/web/wingcg_print_labels).
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import path from "node:path";
+import { test } from "node:test";
+import { pathToFileURL } from "node:url";
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..", "..");
+const webDir = path.resolve(root, process.env.WINGCG_WEB_DIR ?? "dist/web");
+const printLabels = path.resolve(
+    root,
+    process.env.WINGCG_PRINT_LABELS ?? "build/tests/web/wingcg_print_labels",
+);
+const { cgLabelText, parseFieldValue, formatCGText } = await import(
+    pathToFileURL(path.join(webDir, "wingcg.mjs")).href
+);
+
+// The label text, or the failure in the form the native program prints it.
+function labelOrFailure(r, s, t) {
+    try {
+        return cgLabelText(r, s, t);
+    } catch (error) {
+        assert.equal(error instanceof Error, true);
+        return `${error.name}: ${error.message}`;
+    }
+}
+
+const ZERO_DIVIDE = "EZeroDivide: Floating point division by zero";
+
+test("worked results of the calculation", () => {
+    const rows = [
+        ["30", "20", "15", "CG=14.7"],
+        ["25", "30", "12", "CG=18.1"],
+        ["40", "35", "20", "CG=23.3"],
+        ["20", "10", "20", "CG=10.0"],
+        ["100", "80", "50", "CG=55.0"],
+        ["30", "-20", "15", "CG=-3.1"],
+        ["-30", "20", "15", "CG=-7.5"],
+        ["1", "1", "-2", "CG=0.5"],
+        ["2", "-1", "2", "CG=0.0"],
+        ["2147483647", "1", "1", "CG=357913952.0"],
+        ["16777217", "10", "16777217", "CG=4194309.0"],
+        ["-30", "-20", "-15", "CG=-14.7"],
+        ["1", "1", "1", "CG=0.8"],
+        ["1", "2", "1", "CG=1.2"],
+        ["13", "-10", "30", "CG=-0.0"],
+        ["-2147483520", "2147483647", "2147483647", "CG=18014398509481984.0"],
+        ["2147483647", "2147483647", "2147483647", "CG=1610612736.0"],
+        ["-2147483648", "-2147483648", "-2147483648", "CG=-1610612736.0"],
+        ["2131820272", "-928321418", "987275881", "CG=0.1"],
+        ["1", "5", "15", "CG=5.7"],
+        // The zero rule: any field that reads as 0 gives "CG=?".
+        ["0", "20", "15", "CG=?"],
+        ["30", "", "15", "CG=?"],
+        ["30", "20", "1.5", "CG=?"],
+        ["30", "0", "15", "CG=?"],
+        // R equal to minus T divides by zero, also where different integers meet as floats.
+        ["1", "5", "-1", ZERO_DIVIDE],
+        ["16777217", "3", "-16777216", ZERO_DIVIDE],
+        ["2147483647", "1", "-2147483648", ZERO_DIVIDE],
+    ];
+    for (const [r, s, t, expected] of rows) {
+        assert.equal(labelOrFailure(r, s, t), expected, `R=${r} S=${s} T=${t}`);
+    }
+});
+
+test("the division failure is an Error named EZeroDivide", () => {
+    assert.throws(() => cgLabelText("1", "5", "-1"), (error) => {
+        assert.ok(error instanceof Error);
+        assert.equal(error.name, "EZeroDivide");
+        assert.equal(error.message, "Floating point division by zero");
+        return true;
+    });
+    // The next call computes normally.
+    assert.equal(cgLabelText("1", "5", "15"), "CG=5.7");
+});
+
+test("field texts read as the desktop reads them", () => {
+    const rows = [
+        ["0", 0], ["007", 7], ["-007", -7], ["+5", 5], ["--5", 0], ["-0", 0],
+        ["2147483647", 2147483647], ["2147483648", 0],
+        ["-2147483648", -2147483648], ["-2147483649", 0],
+        ["$1F", 31], ["$1f", 31], ["0x1F", 31], ["0X1F", 31], ["x1F", 31], ["X1f", 31],
+        ["$1e3", 483], ["  $10", 16], ["$7FFFFFFF", 2147483647], ["$80000000", -2147483648],
+        ["$FFFFFFFF", -1], ["$0FFFFFFFF", -1], ["$00000000000001", 1], ["$100000000", 0],
+        ["$", 0], ["0x", 0], ["$G", 0], ["-$10", 0], ["$-10", 0], ["00x10", 0], ["0$10", 0],
+        ["0 ", 0], ["$ 1", 0], ["1.5", 0], ["1e3", 0], ["1,000", 0], ["12a", 0], ["", 0],
+        ["\t5", 0], ["5\n", 0],
+    ];
+    for (const [text, expected] of rows) {
+        assert.equal(parseFieldValue(text), expected, JSON.stringify(text));
+    }
+});
+
+test("the result text rounds the binary value correctly, ties to even", () => {
+    const negativeNaN = new Float64Array(new BigUint64Array([0xfff8000000000000n]).buffer)[0];
+    const rows = [
+        [1.25, "CG=1.2"], [1.75, "CG=1.8"], [2.25, "CG=2.2"], [-0.25, "CG=-0.2"],
+        [-1.25, "CG=-1.2"], [1000.25, "CG=1000.2"], [1000.75, "CG=1000.8"],
+        [4194303.25, "CG=4194303.2"], [4194303.75, "CG=4194303.8"],
+        [Math.fround(0.05), "CG=0.1"], [Math.fround(0.35), "CG=0.3"],
+        [Math.fround(0.45), "CG=0.4"], [Math.fround(0.55), "CG=0.6"],
+        [Math.fround(9.95), "CG=9.9"], [Math.fround(12.35), "CG=12.4"],
+        [Math.fround(999.95), "CG=1000.0"], [Math.fround(0.04), "CG=0.0"],
+        [Math.fround(-0.04), "CG=-0.0"], [16777216, "CG=16777216.0"],
+        [2 ** 54, "CG=18014398509481984.0"], [-(2 ** 54), "CG=-18014398509481984.0"],
+        [Infinity, "CG=+INF"], [-Infinity, "CG=-INF"], [NaN, "CG=+NAN"],
+    ];
+    for (const [x, expected] of rows) {
+        assert.equal(formatCGText(x), expected, String(x));
+    }
+    // Whether a NaN's sign reaches the module is the JavaScript engine's affair; if it does,
+    // the text shows it.
+    assert.match(formatCGText(negativeNaN), /^CG=[+-]NAN$/);
+    assert.equal(formatCGText(Number.MAX_VALUE).length, "CG=".length + 309 + 2);
+});
+
+test("a NUL is a byte like any other, and other scripts' text reads as not a number", () => {
+    const rows = [
+        ["30\0", 0], ["\x0030", 0], ["3\x000", 0], ["\0", 0],
+        ["３０", 0], ["30é", 0], ["\u{1F6E9}", 0], ["\uD800", 0],
+    ];
+    for (const [text, expected] of rows) {
+        assert.equal(parseFieldValue(text), expected, JSON.stringify(text));
+    }
+    assert.equal(cgLabelText("30\0", "20", "15"), "CG=?");
+    assert.equal(cgLabelText("30", "20\0", "15"), "CG=?");
+    assert.equal(cgLabelText("飞翼", "20", "15"), "CG=?");
+    // Texts after a multi-byte one still start where they should.
+    assert.equal(cgLabelText("30", "20", "15"), "CG=14.7");
+});
+
+test("texts of any length, the module's memory growing under them", () => {
+    assert.equal(parseFieldValue(" ".repeat(5_000_000) + "42"), 42);
+    assert.equal(cgLabelText(" ".repeat(3_000_000) + "30", "20", "15"), "CG=14.7");
+    assert.equal(cgLabelText("30", "20", "15"), "CG=14.7");
+});
+
+test("anything but strings is refused", () => {
+    assert.throws(() => cgLabelText(30, "20", "15"), TypeError);
+    assert.throws(() => parseFieldValue(undefined), TypeError);
+    assert.throws(() => formatCGText("14.7"), TypeError);
+});
+
+// A small seeded generator (mulberry32), so that every run checks the same list.
+function random(seed) {
+    let state = seed >>> 0;
+    return () => {
+        state = (state + 0x6d2b79f5) >>> 0;
+        let z = state;
+        z = Math.imul(z ^ (z >>> 15), z | 1);
+        z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
+        return ((z ^ (z >>> 14)) >>> 0) / 4294967296;
+    };
+}
+
+// Field texts of every kind a user may type or paste: small and large integers, signs, leading
+// spaces and zeros, hexadecimal forms, numbers just outside 32 bits, and junk.
+function fieldText(next) {
+    const pick = (items) => items[Math.floor(next() * items.length)];
+    const integer = () => {
+        const magnitude = pick([10, 100, 1000, 2 ** 16, 2 ** 24, 2 ** 25, 2 ** 31, 2 ** 33]);
+        return Math.floor(next() * magnitude) * (next() < 0.2 ? -1 : 1);
+    };
+    switch (pick(["small", "small", "integer", "integer", "hex", "spaced", "junk", "edge"])) {
+        case "small":
+            return String(Math.floor(next() * 300) - 30);
+        case "integer":
+            return String(integer());
+        case "hex": {
+            const prefix = pick(["$", "x", "X", "0x", "0X", "-$", "$-"]);
+            const digits = (Math.floor(next() * 2 ** 32) * (next() < 0.1 ? 16 : 1)).toString(16);
+            return prefix + (next() < 0.5 ? digits.toUpperCase() : digits);
+        }
+        case "spaced":
+            return " ".repeat(1 + Math.floor(next() * 3)) + pick(["+", "", "0", "00"]) +
+                Math.abs(integer()) + (next() < 0.2 ? " " : "");
+        case "junk": {
+            const alphabet = ["0", "1", "9", "-", "+", "$", "x", ".", "e", " ", "\0", "\t",
+                "\n", "é", "飞", "１", "\u{1F6E9}", "\uDC00", "A", "f"];
+            let text = "";
+            for (let n = Math.floor(next() * 6); n > 0; --n) {
+                text += pick(alphabet);
+            }
+            return text;
+        }
+        default:
+            return pick(["0", "-0", "", "2147483647", "-2147483648", "2147483648", "16777217",
+                "-16777216", "16777219", "$80000000", "$FFFFFFFF"]);
+    }
+}
+
+test("100,000 random field texts give the desktop's labels, one for one", () => {
+    const next = random(20261215);
+    const triples = [];
+    for (let i = 0; i < 100_000; ++i) {
+        const r = fieldText(next);
+        // Often T is minus R, so that the division failure is well represented.
+        const t = next() < 0.1 ? (r.startsWith("-") ? r.slice(1) : `-${r}`) : fieldText(next);
+        triples.push([r, fieldText(next), t]);
+    }
+    const hex = (text) => Buffer.from(text, "utf8").toString("hex");
+    const input = triples.map(([r, s, t]) => `${hex(r)} ${hex(s)} ${hex(t)}\n`).join("");
+    const native = spawnSync(printLabels, { input, maxBuffer: 256 * 1024 * 1024 });
+    assert.equal(native.error, undefined, `cannot run ${printLabels}`);
+    assert.equal(native.status, 0, native.stderr.toString());
+    const expected = native.stdout.toString().split("\n");
+    assert.equal(expected.pop(), "");
+    assert.equal(expected.length, triples.length);
+
+    const mismatches = [];
+    const kinds = { unknown: 0, failure: 0, value: 0 };
+    triples.forEach(([r, s, t], i) => {
+        const label = labelOrFailure(r, s, t);
+        kinds[label === "CG=?" ? "unknown" : label === ZERO_DIVIDE ? "failure" : "value"] += 1;
+        if (label !== expected[i]) {
+            mismatches.push(`${JSON.stringify([r, s, t])}: ${label} here, ${expected[i]} native`);
+        }
+    });
+    assert.deepEqual(mismatches.slice(0, 10), []);
+    // The list reaches every outcome often, so agreement means something.
+    for (const [kind, count] of Object.entries(kinds)) {
+        assert.ok(count >= 1000, `only ${count} of the ${kind} kind`);
+    }
+});
