@@ -121,7 +121,11 @@ class Page:
             x, y, w, h = geometry(widget)
             self.style(name, place(x, y, w, h))
             caption = html.escape(text_prop(widget, "Caption", ""))
-            classes = "label" + ("" if text_prop(widget, "enabled", "true") == "true" else " disabled")
+            classes = "label"
+            if "fsBold" in (font or ""):
+                classes += " bold"
+            if text_prop(widget, "enabled", "true") != "true":
+                classes += " disabled"
             if name == "LabelCG":
                 # The result: read out politely whenever it changes.
                 return [f'{pad}<output id="{name}" class="{classes}" aria-live="polite">{caption}</output>']
@@ -142,9 +146,12 @@ class Page:
             x, y, w, h = geometry(widget)
             self.style(name, place(x, y, w, h))
             one, two, three = (data_url("image/png", p) for p in self.pictures)
+            # One candidate per source, chosen by the screen's density: given a srcset of data:
+            # URLs, Chromium takes the densest one whatever the screen, as if it were cached.
             return [
-                f'{pad}<img id="{name}" alt="" width="{w}" height="{h}" src="{one}" '
-                f'srcset="{one} 1x, {two} 2x, {three} 3x">'
+                f'{pad}<picture><source media="(min-resolution: 2.5dppx)" srcset="{three} 3x">'
+                f'<source media="(min-resolution: 1.5dppx)" srcset="{two} 2x">'
+                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}"></picture>'
             ]
         if kind == "TPageControl":
             x, y, w, h = geometry(widget)

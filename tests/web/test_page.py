@@ -1,0 +1,411 @@
+# SPDX-License-Identifier: MIT
+"""The browser edition's page in headless Chromium, opened from disk with the network off: the
+result follows real keystrokes, a division by zero is reported in one modal box that hands the
+focus back, Tab walks the fields, every label and field stands where the window's layout file
+puts it with its caption and accessible name, the picture is the committed bitmap pixel for pixel
+(and the 2x picture on a 2x screen), a narrow screen gets the whole form scaled to its width, and
+field text never becomes markup. No page may break its Content-Security-Policy or write to the
+console. Screenshots of the typed page at 1x and 2x are kept in build-web/ to be looked at.
+
+Usage: /usr/bin/python3 test_page.py wingcg.html [unittest options]
+"""
+
+import pathlib
+import subprocess
+import sys
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = None
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+LAYOUT = ROOT / "ui" / "Unit1.ui"
+BITMAP = ROOT / "resources" / "wing.bmp"
+PICTURE_2X = ROOT / "build-web" / "wing-24.png"
+SHOTS = ROOT / "build-web"
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+         "--no-first-run", "--disable-extensions", "--disable-sync", "--disable-default-apps",
+         "--disable-component-update"]
+FIELDS = ("Edit1", "Edit2", "Edit3")
+# How far a box may stand from its place in the layout: text metrics differ between fonts.
+TOLERANCE = 3
+# A bound on waiting for the page to get somewhere, not a measure of its speed.
+PATIENCE = 15
+
+# Runs in every document before the page's own scripts. It records Content-Security-Policy
+# violations, counts the box's openings (however briefly it stays open), and notes the fields
+# that got their input handler: the module adds them last, once its WebAssembly core is running.
+WATCH = r"""
+const watch = (window.__wingcgWatch = { violations: [], boxOpenings: 0, handled: [] });
+document.addEventListener("securitypolicyviolation", (event) => {
+    watch.violations.push(`${event.violatedDirective} ${event.blockedURI}`);
+});
+new MutationObserver((records) => {
+    for (const record of records) {
+        if (record.target.id === "box" && record.oldValue === null) {
+            watch.boxOpenings += 1;
+        }
+    }
+}).observe(document, { subtree: true, attributeFilter: ["open"], attributeOldValue: true });
+const addEventListener = EventTarget.prototype.addEventListener;
+EventTarget.prototype.addEventListener = function (type, ...rest) {
+    if (type === "input" && this instanceof HTMLInputElement) {
+        watch.handled.push(this.id);
+    }
+    return addEventListener.call(this, type, ...rest);
+};
+"""
+
+
+def layout():
+    """The form's widget element, the tab page's title, and (widget, parent name) for every
+    widget in the layout file."""
+    form = ElementTree.parse(LAYOUT).getroot().find("widget")
+    title = form.find(".//attribute[@name='title']/string").text
+    found = []
+
+    def walk(parent):
+        for child in parent.findall("widget"):
+            found.append((child, parent.get("name")))
+            walk(child)
+
+    walk(form)
+    return form, title, found
+
+
+def prop(widget, name):
+    """A property's text, or for a rectangle its (x, y, width, height); None if it is not set."""
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            rect = p.find("rect")
+            if rect is not None:
+                return tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+            return p[0].text or ""
+    return None
+
+
+def decode(data):
+    """(width, height, 8-bit RGB bytes) of a picture file's contents, through ImageMagick."""
+    def magick(argv):
+        done = subprocess.run(argv, input=data, capture_output=True, check=False)
+        if done.returncode != 0:
+            raise AssertionError(f"{argv[0]} failed: {done.stderr.decode(errors='replace')}")
+        return done.stdout
+
+    width, height = map(int, magick(["identify", "-format", "%w %h", "-"]).split())
+    return width, height, magick(["convert", "-", "+repage", "-depth", "8", "rgb:-"])
+
+
+def candidates(srcsets, src):
+    """{"1x": url, ...} from the srcset texts offered for a picture and its plain src, which
+    stands for 1x unless a srcset names 1x. The data URLs hold commas but no spaces."""
+    found = {}
+    for srcset in srcsets:
+        for candidate in filter(None, (c.strip() for c in srcset.split(", "))):
+            url, density = candidate.rsplit(" ", 1)
+            found.setdefault(density, url)
+    found.setdefault("1x", src)
+    return found
+
+
+class PageTestCase(unittest.TestCase):
+    """One Chromium per class with a fixed screen; the page opened afresh for every test and
+    checked afterwards for policy violations and console output."""
+
+    WIDTH, HEIGHT, DENSITY, MOBILE = 800, 600, 1, False
+
+    @classmethod
+    def setUpClass(cls):
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in FLAGS:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.addClassCleanup(cls.driver.quit)
+        cdp = cls.driver.execute_cdp_cmd
+        cdp("Network.enable", {})
+        cdp("Network.emulateNetworkConditions",
+            {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        cls.emulate(cls.WIDTH, cls.HEIGHT)
+
+    @classmethod
+    def emulate(cls, width, height):
+        # The window size flag leaves the viewport short by the headless window's frame; this
+        # gives the exact viewport, and the density the screenshots are taken at.
+        cls.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": cls.DENSITY,
+            "mobile": cls.MOBILE})
+
+    def setUp(self):
+        self.driver.get_log("browser")  # what earlier tests' pages wrote was checked by them
+        self.violations = None
+        self.open()
+
+    def open(self):
+        """Opens the page afresh and waits for its module; what the page left broke of the
+        policy is kept for the end of the test."""
+        if self.violations is None:
+            self.violations = []
+        else:
+            self.violations += self.page_violations()
+        self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+        handled = "return window.__wingcgWatch.handled"
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: sorted(d.execute_script(handled)) == list(FIELDS),
+            "the page's module never added the fields' input handlers")
+
+    def page_violations(self):
+        return self.js("return window.__wingcgWatch ? window.__wingcgWatch.violations : []")
+
+    def tearDown(self):
+        self.assertEqual(self.violations + self.page_violations(), [],
+                         "Content-Security-Policy violations")
+        self.assertEqual(self.driver.get_log("browser"), [], "console output")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def caption(self):
+        return self.element("LabelCG").text
+
+    def type_fields(self, *texts):
+        for name, text in zip(FIELDS, texts):
+            field = self.element(name)
+            field.clear()
+            field.send_keys(text)
+
+    def replace_text(self, name, text):
+        """Selects the field's text with the keyboard and types over it."""
+        self.element(name).send_keys(Keys.CONTROL + "a", Keys.NULL, text)
+
+    def hide_all_but_picture(self):
+        self.js("for (const e of document.querySelectorAll('#Form1 .label, #Form1 input'))"
+                " e.style.visibility = 'hidden';")
+
+    def keep_page_shot(self, name):
+        path = SHOTS / name
+        path.write_bytes(self.driver.get_screenshot_as_png())
+        print(f"\n  page screenshot: {path}", file=sys.stderr)
+
+    def assert_picture_shown(self, density, picture):
+        """The screenshot's picture rectangle equals the picture file's pixels, and the img
+        shows the candidate for the screen's density."""
+        image = self.element("Image1")
+        offered = candidates(*self.js("""
+            const image = arguments[0], sources = image.parentElement.querySelectorAll("source");
+            return [[...sources, image].map((e) => e.srcset || ""), image.src];""", image))
+        self.assertEqual(sorted(offered), ["1x", "2x", "3x"])
+        current = self.js("return arguments[0].currentSrc", image)
+        shown = [name for name, url in offered.items() if url == current] or [current[:60]]
+        self.assertEqual(shown, [f"{density}x"], "the picture shown is not the one for the screen")
+        self.hide_all_but_picture()
+        box = self.js("return arguments[0].getBoundingClientRect().toJSON()", image)
+        width, height, expected = decode(picture.read_bytes())
+        left, top = box["left"] * density, box["top"] * density
+        self.assertEqual((left % 1, top % 1, box["width"] * density, box["height"] * density),
+                         (0, 0, width, height), "the picture is not on whole screen pixels")
+        left, top = int(left), int(top)
+        shot_width, _, shot = decode(self.driver.get_screenshot_as_png())
+        row = 3 * width
+        shown = b"".join(shot[3 * ((top + y) * shot_width + left):][:row] for y in range(height))
+        self.assertEqual(len(shown), len(expected))
+        wrong = [i // 3 for i in range(0, len(expected), 3) if shown[i:i + 3] != expected[i:i + 3]]
+        first = (wrong[0] % width, wrong[0] // width) if wrong else None
+        self.assertEqual(len(wrong), 0, f"pixels differ from {picture.name}, the first at {first}")
+
+
+class PageTest(PageTestCase):
+    def test_typed_dimensions_give_the_centre_of_gravity(self):
+        self.assertEqual(self.caption(), "CG=?")
+        self.type_fields("30", "20", "15")
+        self.assertEqual(self.caption(), "CG=14.7")
+        self.keep_page_shot("page-1x.png")
+
+    def test_emptying_any_field_gives_a_question_mark(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                self.type_fields("30", "20", "15")
+                self.assertEqual(self.caption(), "CG=14.7")
+                self.element(name).send_keys(Keys.CONTROL + "a", Keys.NULL, Keys.BACKSPACE)
+                self.assertEqual(self.element(name).get_attribute("value"), "")
+                self.assertEqual(self.caption(), "CG=?")
+
+    def test_division_by_zero_opens_one_modal_box_and_gives_the_focus_back(self):
+        # (what is typed, field by field, the last keystroke making R equal minus T; the
+        # caption shown before it, which the failure leaves alone)
+        cases = [
+            ([("Edit1", "1"), ("Edit2", "5"), ("Edit3", "-1")], "CG=?"),
+            ([("Edit1", "2"), ("Edit2", "5"), ("Edit3", "-1"), ("Edit1", "1")], "CG=0.5"),
+        ]
+        for steps, before in cases:
+            with self.subTest(steps=steps):
+                self.open()
+                *earlier, (last_field, last_text) = steps
+                for name, text in earlier:
+                    self.replace_text(name, text)
+                self.replace_text(last_field, last_text[:-1])
+                self.assertEqual(self.caption(), before)
+                self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 0)
+                self.element(last_field).send_keys(last_text[-1])
+
+                box = self.element("box")
+                self.assertTrue(self.js("return arguments[0].matches(':modal')", box))
+                self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
+                self.assertEqual(self.element("boxTitle").text, "wingcg")
+                self.assertEqual(self.element("boxText").text, "Floating point division by zero.")
+                buttons = box.find_elements(By.TAG_NAME, "button")
+                self.assertEqual([b.text for b in buttons], ["OK"])
+                self.assertEqual(buttons[0].get_attribute("id"), "boxOK")
+                self.assertEqual(self.caption(), before)
+
+                buttons[0].click()
+                WebDriverWait(self.driver, PATIENCE).until(
+                    lambda d: d.execute_script("return document.activeElement.id") == last_field,
+                    f"the focus did not come back to {last_field}")
+                self.assertFalse(self.js("return arguments[0].open", box))
+                self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
+                self.assertEqual(self.caption(), before)
+
+    def test_tab_walks_the_fields_selecting_their_text(self):
+        # (the keys, the field clicked first, the fields they then come to in turn)
+        cases = [("Tab", "Edit1", ["Edit2", "Edit3"]),
+                 ("Shift+Tab", "Edit3", ["Edit2", "Edit1"])]
+        for keys, start, order in cases:
+            with self.subTest(keys=keys):
+                self.open()
+                self.type_fields("30", "20", "15")
+                self.element(start).click()
+                for expected in order:
+                    chain = ActionChains(self.driver)
+                    if keys == "Shift+Tab":
+                        chain.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT)
+                    else:
+                        chain.send_keys(Keys.TAB)
+                    chain.perform()
+                    focused = self.js("const e = document.activeElement;"
+                                      " return [e.id, e.selectionStart, e.selectionEnd, e.value]")
+                    self.assertEqual(focused[0], expected)
+                    self.assertNotEqual(focused[3], "")
+                    self.assertEqual(focused[1:3], [0, len(focused[3])])
+
+    def test_boxes_stand_where_the_layout_puts_them(self):
+        _, _, widgets = layout()
+        placed = [(w, parent) for w, parent in widgets
+                  if w.get("class") in ("TPageControl", "TLabel", "TEdit", "TImage")]
+        self.assertEqual(
+            sorted(self.js("return [...document.querySelectorAll('.label')].map((e) => e.id)")),
+            sorted(w.get("name") for w, _ in placed if w.get("class") == "TLabel"))
+        for widget, parent in placed:
+            name = widget.get("name")
+            with self.subTest(widget=name):
+                shown = self.js("""
+                    const e = document.getElementById(arguments[0]), p = e.offsetParent;
+                    const r = e.getBoundingClientRect(), q = p.getBoundingClientRect();
+                    return [p.id, r.left - q.left, r.top - q.top, r.width, r.height];
+                    """, name)
+                self.assertEqual(shown[0], parent)
+                for edge, value, expected in zip("xywh", shown[1:], prop(widget, "geometry")):
+                    self.assertLessEqual(abs(value - expected), TOLERANCE, f"{edge}: {shown[1:]}")
+
+    def test_texts_and_names_come_from_the_layout(self):
+        form, tab_title, widgets = layout()
+        self.assertEqual(self.driver.title, prop(form, "windowTitle"))
+        self.assertEqual(self.element("TabSheet1Tab").text, tab_title)
+        self.assertEqual(self.js("return document.documentElement.lang"), "zh-CN")
+        self.assertEqual(self.element("LabelCG").get_attribute("aria-live"), "polite")
+        for widget, _ in widgets:
+            name, kind = widget.get("name"), widget.get("class")
+            with self.subTest(widget=name):
+                if kind == "TLabel":
+                    self.assertEqual(self.js("return document.getElementById(arguments[0])"
+                                             ".textContent", name), prop(widget, "Caption"))
+                elif kind == "TEdit":
+                    self.assertEqual(self.element(name).get_attribute("aria-label"),
+                                     prop(widget, "accessibleName"))
+        # The exit button has no place on a page: a page is closed with its tab.
+        self.assertEqual(self.element("Form1").find_elements(By.TAG_NAME, "button"), [])
+
+    def test_fields_take_any_text_and_keep_it_text(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                field = self.element(name)
+                self.assertEqual((field.tag_name, field.get_attribute("type"),
+                                  field.get_attribute("inputmode")), ("input", "text", "text"))
+        for markup in ("<b>1</b>", '<img src="x" onerror="alert(1)">'):
+            with self.subTest(markup=markup):
+                self.open()
+                count = "return document.getElementsByTagName('*').length"
+                before = self.js(count)
+                self.js("""
+                    for (const e of document.querySelectorAll('#Form1 input')) {
+                        e.value = arguments[0];
+                        e.dispatchEvent(new Event('input', { bubbles: true }));
+                    }""", markup)
+                self.assertEqual(self.js(count), before)
+                self.assertEqual(self.caption(), "CG=?")
+                self.assertEqual(self.element("Edit1").get_attribute("value"), markup)
+
+    def test_picture_is_the_bitmap_at_density_1(self):
+        self.assert_picture_shown(1, BITMAP)
+
+
+class DenseScreenTest(PageTestCase):
+    DENSITY = 2
+
+    def test_picture_is_the_2x_picture(self):
+        self.assertTrue(PICTURE_2X.is_file(), f"{PICTURE_2X} is missing: run ./build.sh web")
+        self.assert_picture_shown(2, PICTURE_2X)
+
+    def test_typed_dimensions_give_the_centre_of_gravity(self):
+        self.type_fields("30", "20", "15")
+        self.assertEqual(self.caption(), "CG=14.7")
+        self.keep_page_shot("page-2x.png")
+
+
+class NarrowScreenTest(PageTestCase):
+    WIDTH, HEIGHT, DENSITY, MOBILE = 360, 640, 2, True
+
+    def test_form_is_scaled_to_the_width(self):
+        self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
+        form, _, _ = layout()
+        ratio = int(prop(form, "ClientHeight")) / int(prop(form, "ClientWidth"))
+        # (screen width, whether the page is opened at that width or the screen narrows later)
+        for width, reopen in ((360, True), (320, True), (412, False)):
+            with self.subTest(width=width, reopen=reopen):
+                if not reopen:
+                    self.emulate(self.WIDTH * 3, self.HEIGHT)
+                    self.open()
+                self.emulate(width, self.HEIGHT)
+                if reopen:
+                    self.open()
+                # A resize is handled in the next rendering step, before its animation frames.
+                self.driver.execute_async_script(
+                    "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+                shown = self.js("""
+                    const r = document.getElementById('Form1').getBoundingClientRect();
+                    const root = document.documentElement;
+                    return [r.left, r.width, r.height, root.scrollWidth, root.clientWidth];""")
+                left, form_width, form_height, scroll_width, client_width = shown
+                self.assertEqual(client_width, width)
+                self.assertLessEqual(abs(left), 1, shown)
+                self.assertLessEqual(abs(form_width - width), 1, shown)
+                self.assertLessEqual(abs(form_height - form_width * ratio), 1, shown)
+                self.assertLessEqual(scroll_width, client_width, shown)
+
+
+if __name__ == "__main__":
+    PAGE = sys.argv.pop(1)
+    unittest.main(verbosity=2)
