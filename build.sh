@@ -4,8 +4,10 @@
 #   ./build.sh run    installs what building and running need, builds the program alone, starts it
 #   ./build.sh test   installs what is missing, checks the style (clang-format, clang-tidy), builds
 #                     twice (g++; clang with ASan/UBSan and the fuzzer) and runs every test, then
-#                     builds the Debian package and tests it
+#                     builds the Debian package and tests it, then builds the browser edition and
+#                     tests it in Node and in headless Chromium
 #   ./build.sh package  installs what is missing and builds the Debian package into dist/
+#   ./build.sh web    installs what is missing and builds the browser edition into dist/web/
 # The build configurations are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,6 +20,12 @@ BUILD_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev li
     libxcb-damage0-dev pkg-config qt6-svg-dev)
 # Building the Debian package from a copy of the sources, and checking it.
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)
+# The browser edition: the calculation core for WebAssembly with Debian's clang 14 and its wasm32
+# libraries, and the page generator.
+WEB_PACKAGES=(clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    libclang-rt-14-dev-wasm32 python3)
+# Testing it: Node's test runner, and Chromium driven through its WebDriver.
+WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick)
 # Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus; and
 # the checkers of the installed menu entry, metainfo and manual page.
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi
@@ -46,7 +54,7 @@ sources() {
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         git ls-files '*.cpp' '*.h'
     else
-        find calc platform art ui tools tests bench -name '*.cpp' -o -name '*.h'
+        find calc platform art ui tools tests bench web -name '*.cpp' -o -name '*.h'
     fi
 }
 
@@ -87,6 +95,24 @@ build_package() {
     ls dist/wingcg_*.deb
 }
 
+# Builds the browser edition into dist/web/: the core as WebAssembly, the pictures at 1, 2 and 3
+# times their size from the drawing, and the page from the window's layout.
+build_web() {
+    echo "== the browser edition =="
+    cmake --preset app
+    cmake --build --preset app -j "$jobs" --target wingdraw
+    cmake --preset web
+    cmake --build --preset web -j "$jobs"
+    local pictures=()
+    for m in 12 24 36; do
+        ./build-app/tools/wingdraw --scale "$m/12" "build-web/wing-$m.png"
+        pictures+=("build-web/wing-$m.png")
+    done
+    /usr/bin/python3 web/make_page.py --wasm build-web/web/wingcg_core.wasm \
+        --pictures "${pictures[@]}" --out dist/web
+    ls -l dist/web/wingcg.html dist/web/wingcg.mjs
+}
+
 case "${1:-}" in
 run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -96,7 +122,7 @@ run)
     ;;
 test)
     install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-        "${TEST_PACKAGES[@]}"
+        "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
     check_format
     echo "== the program alone, with no test framework installed or found =="
     cmake --preset app
@@ -113,13 +139,21 @@ test)
     build_package
     echo "== the package: lintian, dependencies, contents, the installed program =="
     /usr/bin/python3 tests/package/test_package.py dist/wingcg_*.deb
+    build_web
+    echo "== the browser edition: the module in Node, the page in headless Chromium =="
+    WINGCG_PRINT_LABELS=build/tests/web/wingcg_print_labels node --test tests/web/wingcg.test.mjs
+    /usr/bin/python3 tests/web/test_page.py dist/web/wingcg.html
     ;;
 package)
     install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     build_package
     ;;
+web)
+    install_missing "${RUN_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    build_web
+    ;;
 *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|web" >&2
     exit 2
     ;;
 esac
