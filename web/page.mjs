@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's behaviour: the result follows the three fields on every keystroke, and a failure
 // (a division by zero when R equals minus T) is reported in a modal box that hands the focus
-// back to the field, as the desktop program does. Texts are only ever set as text.
+// back to the field, as the desktop program does. Pasted text keeps what a one-line field can
+// hold. Texts are only ever set as text.
 import { cgLabelText } from "./wingcg.mjs";
 
 const edits = ["Edit1", "Edit2", "Edit3"].map((id) => document.getElementById(id));
@@ -36,7 +37,7 @@ function Edit1Change(event) {
     try {
         text = cgLabelText(edits[0].value, edits[1].value, edits[2].value);
     } catch (error) {
-        reportFailure(error, event ? event.target : null);
+        reportFailure(error, event.target);
         return;
     }
     if (result.textContent !== text) {
@@ -44,8 +45,32 @@ function Edit1Change(event) {
     }
 }
 
+// A line break, tab, NUL or any other C0 control character, DEL, or a Unicode line or paragraph
+// separator: a one-line field takes pasted or dropped text only up to the first of them.
+const CONTROL = /[\u0000-\u001f\u007f\u2028\u2029]/u;
+
+// Cuts text coming into a field at its first control character: "30\n" from a spreadsheet cell
+// goes in as "30", and "30\t5" as "30", never as the "305" the browser would make of it.
+function keepOneLine(event) {
+    const edit = event.target;
+    const text = event.data ?? event.dataTransfer?.getData("text/plain") ?? null;
+    const cut = text === null ? -1 : text.search(CONTROL);
+    if (cut < 0) {
+        return;
+    }
+    event.preventDefault();
+    const start = edit.selectionStart;
+    const end = edit.selectionEnd;
+    if (cut === 0 && start === end) {
+        return; // nothing goes in
+    }
+    edit.setRangeText(text.slice(0, cut), start, end, "end");
+    edit.dispatchEvent(new InputEvent("input", { inputType: event.inputType, bubbles: true }));
+}
+
 const handlers = { Edit1Change };
 for (const edit of edits) {
+    edit.addEventListener("beforeinput", keepOneLine);
     edit.addEventListener("input", handlers[edit.dataset.onchange]);
     // Coming to a field with the keyboard selects its whole text, ready to be typed over.
     edit.addEventListener("keyup", (event) => {
@@ -55,4 +80,4 @@ for (const edit of edits) {
     });
 }
 // The fields may already hold text when the script starts (typed while the page loaded).
-Edit1Change(null);
+Edit1Change({ target: edits.includes(document.activeElement) ? document.activeElement : null });

@@ -358,6 +358,50 @@ class PageTest(PageTestCase):
                 self.assertEqual(self.caption(), "CG=?")
                 self.assertEqual(self.element("Edit1").get_attribute("value"), markup)
 
+    def test_pasted_text_goes_in_up_to_its_first_control_character(self):
+        # (the clipboard's text, R before the paste with "|" for the caret, R after it, the
+        # caption then with S = 20 and T = 15)
+        cases = [
+            ("30\n", "|", "30", "CG=14.7"),
+            ("30\r\n5", "|", "30", "CG=14.7"),
+            ("30\t5", "|", "30", "CG=14.7"),
+            ("30\u20285", "|", "30", "CG=14.7"),
+            ("\n30", "1|5", "15", "CG=13.8"),
+            ("3\x1b", "|0", "30", "CG=14.7"),
+            ("30 ", "|", "30 ", "CG=?"),
+        ]
+        self.type_fields("0", "20", "15")
+        self.js("""const copy = document.createElement('textarea');
+                   copy.id = 'copy';
+                   document.body.append(copy);""")
+        for clipboard, before, after, caption in cases:
+            with self.subTest(clipboard=clipboard, before=before):
+                copy = self.element("copy")
+                self.js("arguments[0].value = arguments[1]; arguments[0].focus();"
+                        " arguments[0].select()", copy, clipboard)
+                copy.send_keys(Keys.CONTROL + "c")
+                field = self.element("Edit1")
+                self.js("""const [field, text, caret] = arguments;
+                           field.value = text;
+                           field.dispatchEvent(new Event('input', { bubbles: true }));
+                           field.focus();
+                           field.setSelectionRange(caret, caret);""",
+                        field, before.replace("|", ""), before.index("|"))
+                field.send_keys(Keys.CONTROL + "v")
+                self.assertEqual(self.js("return arguments[0].value", field), after)
+                self.assertEqual(self.caption(), caption)
+        # The browser's own clipboard drops a NUL before the page sees it; text that reaches
+        # the page with one is cut there all the same.
+        with self.subTest(clipboard="30\x005", by="an input event"):
+            field = self.element("Edit1")
+            self.js("""const field = arguments[0];
+                       field.value = '';
+                       field.dispatchEvent(new InputEvent('beforeinput', {
+                           inputType: 'insertFromPaste', data: '30\\u00005',
+                           bubbles: true, cancelable: true }));""", field)
+            self.assertEqual(self.js("return arguments[0].value", field), "30")
+            self.assertEqual(self.caption(), "CG=14.7")
+
     def test_picture_is_the_bitmap_at_density_1(self):
         self.assert_picture_shown(1, BITMAP)
 
