@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 // TEdit: a single-line entry field that reports every change of its text.
 //
-// OnChange runs once for each change of the text, whether the user typed, deleted, cut, pasted
-// or undid it, or code assigned a different text; assigning the same text raises nothing. The
+// The field holds one line. Text that comes in at once (pasted by keys, menu or middle click,
+// dropped, committed by an input method, or set by code or through the accessibility interface)
+// keeps only what stands before its first control character (line breaks, tab, NUL, ESC, the
+// rest of C0 and DEL); text already in the field after the insertion stays. Typed text goes in as
+// typed, spaces included. While another window holds the application modal (the error box), the
+// field takes no change from any source. OnChange runs once for each real change of the text,
+// whether the user typed, deleted, cut, pasted or undid it, or code assigned a different text;
+// a change that leaves the text as it was raises nothing. Undo covers typed edits; a large
+// insertion starts a fresh undo history, since the toolkit keeps a step for every character. The
 // text is drawn from the top-left corner of the field. Focus from the keyboard selects the whole
 // text; a mouse click places the caret.
 #pragma once
@@ -17,4 +24,19 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 
     TNotifyEvent OnChange;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void NoteCaret();
+    void TextChanged(const QString& text);
+    void QueueFreshHistory();
+    void StartFreshHistory();
+
+    // The text as last reported: what the field holds between changes.
+    QString text_;
+    // Where the caret, or the start of the selection, stood before the change being reported.
+    int caretBefore_ = 0;
+    bool freshHistoryQueued_ = false;
 };

@@ -11,14 +11,33 @@ import sys
 import time
 import unittest
 
-from xsession import APP_TITLE, XSession, require_tools, wait_until
+from xsession import APP_TITLE, ClipboardOwner, XSession, require_tools, wait_until
 
-from a11y import FIELD_NAMES, Atspi, find_app, fresh, pyatspi, walk
+from a11y import (DEFAULT_STARTUP_TIMEOUT_MS, DEFAULT_TIMEOUT_MS, FIELD_NAMES, Atspi, GLib,
+                  find_app, fresh, pyatspi, walk)
 
 PROGRAM = None
 TAB_ROW = ("page tab list", "后掠飞翼")
 BUTTON_NAME = "退出(X)"
 NUMBER_RESULT = re.compile(r"CG=-?\d+\.\d")
+# The longest text the toolkit's entry field holds; a longer paste keeps its beginning.
+FIELD_CAPACITY = 32767
+
+
+def sanitized(binary):
+    """Whether the program was built with AddressSanitizer, whose own bookkeeping swamps the
+    program's memory use."""
+    with open(binary, "rb") as f:
+        return b"AddressSanitizer" in f.read()
+
+
+def resident_kib(pid):
+    """The process's resident memory (VmRSS), in KiB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no VmRSS for process {pid}")
 
 
 class Window:
@@ -204,6 +223,71 @@ class FieldsTest(unittest.TestCase):
                 self.session.key("ctrl+a")
                 self.session.type("15")
                 w.wait_label("CG=5.7")
+
+    def test_the_accessibility_bus_changes_no_field_under_the_error_box(self):
+        w = self.window
+        w.set_field(0, "1")
+        w.set_field(1, "5")
+        w.set_field(2, "1")
+        wait_until(lambda: NUMBER_RESULT.fullmatch(w.label()), 5, "a number")
+        before = w.label()
+        self.session.key("Home", "minus")
+        box_ids = wait_until(self.program.boxes, 5, "the error box")
+        self.assertEqual(len(box_ids), 1, "one box")
+
+        # Each call is answered at once, not once some second box has been closed; a client that
+        # waits longer than this gives up with an error.
+        Atspi.set_timeout(3000, DEFAULT_STARTUP_TIMEOUT_MS)
+        try:
+            edit = Atspi.EditableText
+            # S first: R = -T still, so a change that got through would fail again.
+            for index, change in ((1, lambda node: edit.insert_text(node, 0, "9", 1)),
+                                  (0, lambda node: edit.set_text_contents(node, "7")),
+                                  (2, lambda node: edit.set_text_contents(node, "5"))):
+                with self.subTest(field=FIELD_NAMES[index]):
+                    try:
+                        change(w.fields[index])
+                    except GLib.Error as error:
+                        self.fail(f"no answer while the box is open: {error}")
+        finally:
+            Atspi.set_timeout(DEFAULT_TIMEOUT_MS, DEFAULT_STARTUP_TIMEOUT_MS)
+        self.assertEqual([w.field(i) for i in range(3)], ["1", "5", "-1"])
+        self.assertEqual(w.label(), before)
+        self.assertEqual(self.program.boxes(), box_ids)
+
+        self.session.key("Return")
+        wait_until(lambda: not self.program.boxes(), 5, "the box to close")
+        self.assertEqual([w.field(i) for i in range(3)], ["1", "5", "-1"])
+        # With the box gone the bus changes fields again.
+        Atspi.EditableText.set_text_contents(w.fields[2], "15")
+        w.wait_label("CG=5.7")
+
+    def test_pasting_a_large_text_again_and_again_keeps_memory_bounded(self):
+        if sanitized(PROGRAM):
+            self.skipTest("memory use of an AddressSanitizer build says nothing")
+        w = self.window
+        text = "1234567890" * 10_000  # 100 KB on one line, copied from another program
+        with ClipboardOwner(self.session.display, text) as clipboard:
+            click_middle(self.session, w.fields[0])
+
+            def paste(times):
+                """Selects all and pastes, `times` times; the memory in use once all are done."""
+                target = clipboard.served + times
+                for start in range(0, times, 10):
+                    self.session.key(*["ctrl+a", "ctrl+v"] * min(10, times - start))
+                wait_until(lambda: clipboard.served >= target, 60,
+                           f"{target} pastes (served {clipboard.served})")
+                # Answered once the last paste has gone through the event loop.
+                self.assertEqual(w.field(0), text[:FIELD_CAPACITY])
+                self.assertEqual(clipboard.served, target)
+                return resident_kib(self.program.pid)
+
+            first = paste(1)
+            hundredth = paste(99)
+        print(f"\nresident after the 1st paste: {first} KiB, after the 100th: {hundredth} KiB",
+              file=sys.stderr)
+        self.assertLessEqual(hundredth - first, max(first // 10, 8 * 1024),
+                             f"{first} KiB after the 1st paste, {hundredth} KiB after the 100th")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@ XSession starts Xvfb on a free display and openbox as its window manager, and ta
 again however the test ends (the children also die with this process, even on SIGKILL). Program
 starts wingcg on it; the helpers below find windows, send keys and clicks with xdotool, read
 window properties with xprop and xwininfo, take screenshots with ImageMagick's import, and ask
-the window manager to close a window.
+the window manager to close a window. ClipboardOwner holds the clipboard with a text, as another
+program the user copied from does.
 """
 
 import contextlib
@@ -18,6 +19,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PR_SET_PDEATHSIG = 1
@@ -407,6 +409,133 @@ def send_net_close_window(display_name, window):
     finally:
         x11.XCloseDisplay(dpy)
 
+
+
+# --- Another program's clipboard -----------------------------------------------------------
+# What the user copied in another program (a spreadsheet, say) stays with that program until
+# someone pastes: the owner of the CLIPBOARD selection answers each paste with the text, and the
+# pasting program reads it from a property of its own window. Served with libX11 directly, so no
+# clipboard tool is needed.
+
+_SELECTION_CLEAR, _SELECTION_REQUEST, _SELECTION_NOTIFY = 29, 30, 31
+_XA_ATOM = 4
+
+
+class _XSelectionRequestEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class _XSelectionEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
+
+
+class _XSelectionUnion(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("request", _XSelectionRequestEvent),
+                ("notify", _XSelectionEvent), ("pad", ctypes.c_long * 24)]
+
+
+class ClipboardOwner:
+    """Holds the X clipboard with a text for a with-block, as the program it was copied from
+    would, answering every request for it; `served` counts the texts handed out."""
+
+    def __init__(self, display_name, text):
+        self.display_name = display_name
+        self.data = text.encode()
+        self.served = 0
+        self._stop = threading.Event()
+        self._thread = None
+        x11 = self._x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + \
+            [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        x11.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                           ctypes.c_ulong]
+        x11.XGetSelectionOwner.restype = ctypes.c_ulong
+        x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XSelectionUnion)]
+        x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_void_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(_XSelectionUnion)]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    def __enter__(self):
+        x11 = self._x11
+        self._dpy = x11.XOpenDisplay(self.display_name.encode())
+        if not self._dpy:
+            raise RuntimeError(f"cannot open display {self.display_name}")
+        atom = lambda name: x11.XInternAtom(self._dpy, name, 0)
+        self._clipboard = atom(b"CLIPBOARD")
+        self._targets = atom(b"TARGETS")
+        self._texts = [atom(b"UTF8_STRING"), atom(b"text/plain;charset=utf-8")]
+        self._window = x11.XCreateSimpleWindow(
+            self._dpy, x11.XDefaultRootWindow(self._dpy), 0, 0, 1, 1, 0, 0, 0)
+        x11.XSetSelectionOwner(self._dpy, self._clipboard, self._window, 0)
+        if x11.XGetSelectionOwner(self._dpy, self._clipboard) != self._window:
+            x11.XCloseDisplay(self._dpy)
+            raise RuntimeError("could not take the clipboard")
+        x11.XFlush(self._dpy)
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._stop.set()
+        self._thread.join()
+        self._x11.XCloseDisplay(self._dpy)
+        return False
+
+    def _serve(self):
+        x11, event = self._x11, _XSelectionUnion()
+        while not self._stop.is_set():
+            if not x11.XPending(self._dpy):
+                time.sleep(0.002)
+                continue
+            x11.XNextEvent(self._dpy, ctypes.byref(event))
+            if event.type == _SELECTION_REQUEST:
+                self._answer(event.request)
+
+    def _answer(self, request):
+        x11 = self._x11
+        # An old client names no property: the target's name serves as one.
+        prop = request.property or request.target
+        if request.target == self._targets:
+            offered = (ctypes.c_ulong * 3)(self._targets, *self._texts)
+            x11.XChangeProperty(self._dpy, request.requestor, prop, _XA_ATOM, 32, 0, offered, 3)
+        elif request.target in self._texts:
+            x11.XChangeProperty(self._dpy, request.requestor, prop, request.target, 8, 0,
+                                self.data, len(self.data))
+            self.served += 1
+        else:
+            prop = 0  # refused
+        reply = _XSelectionUnion()
+        notify = reply.notify
+        notify.type = _SELECTION_NOTIFY
+        notify.send_event = 1
+        notify.requestor = request.requestor
+        notify.selection = request.selection
+        notify.target = request.target
+        notify.property = prop
+        notify.time = request.time
+        x11.XSendEvent(self._dpy, request.requestor, 0, 0, ctypes.byref(reply))
+        x11.XFlush(self._dpy)
 
 SKIP = 77  # the test runner reports this exit code as "skipped"
 

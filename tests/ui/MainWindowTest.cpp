@@ -7,7 +7,10 @@
 #include "tests/support/TestMain.h"
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QWindow>
 
@@ -57,6 +60,17 @@ class MainWindowTest : public QObject {
     }
 
     QWidget* Focused() const { return QApplication::focusWidget(); }
+
+    // What a screen reader reads from a field.
+    static QString AccessibleText(QWidget* field) {
+        return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value);
+    }
+
+    // R = 30 once Edit1 reads it, with S = 20 and T = 15.
+    void SetSAndT() {
+        form_->Edit2->setText(QStringLiteral("20"));
+        form_->Edit3->setText(QStringLiteral("15"));
+    }
 
 private slots:
     void init() {
@@ -179,6 +193,214 @@ private slots:
         // The next change computes afresh from all three fields.
         form_->Edit3->selectAll();
         QTest::keyClicks(form_->Edit3, QStringLiteral("15"));
+        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=5.7"));
+    }
+
+    // Text that comes in at once keeps what stands before its first control character; what
+    // stood after the insertion stays. The field, the calculation and the accessibility interface
+    // all read the same text.
+    void textComingInKeepsItsFirstLine_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret"); // -1: the whole text selected
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("changes");
+        const QString paste = QStringLiteral("Ctrl+V");
+        const char* r30 = "CG=14.7";
+        const char* noR = "CG=?";
+        QTest::newRow("cell ending in LF") << "0" << -1 << paste << "30\n"
+                                           << "30" << r30 << 1;
+        QTest::newRow("CRLF") << "0" << -1 << paste << "30\r\n5"
+                              << "30" << r30 << 1;
+        QTest::newRow("tab cuts, never merges") << "0" << -1 << paste << "30\t5"
+                                                << "30" << r30 << 1;
+        QTest::newRow("NUL") << "0" << -1 << paste << QStringLiteral("30").append(QChar(0)) + "5"
+                             << "30" << r30 << 1;
+        QTest::newRow("U+2028") << "0" << -1 << paste << "30\u20285"
+                                << "30" << r30 << 1;
+        QTest::newRow("U+2029") << "0" << -1 << paste << "30\u20295"
+                                << "30" << r30 << 1;
+        QTest::newRow("ESC") << "0" << -1 << paste << "30\u001b5"
+                             << "30" << r30 << 1;
+        QTest::newRow("DEL") << "0" << -1 << paste << "30\u007f5"
+                             << "30" << r30 << 1;
+        QTest::newRow("Shift+Insert") << "0" << -1 << "Shift+Insert"
+                                      << "30\r\n"
+                                      << "30" << r30 << 1;
+        QTest::newRow("empty first line replaces the selection with nothing")
+            << "0" << -1 << paste << "\n30"
+            << "" << noR << 1;
+        QTest::newRow("into the middle: what follows stays") << "0" << 0 << paste << "3\n7"
+                                                             << "30" << r30 << 1;
+        QTest::newRow("a line break alone at the end is no change") << "30" << 2 << paste << "\n5"
+                                                                    << "30" << r30 << 0;
+        const QString digits = QStringLiteral("1234567890").repeated(10'000);
+        QTest::newRow("100 KB of digits: the first 32767 stay, read as 0")
+            << "0" << -1 << paste << digits << digits.left(32767) << noR << 1;
+        QTest::newRow("input method commit") << "0" << -1 << "input method"
+                                             << "30\n5"
+                                             << "30" << r30 << 1;
+        QTest::newRow("drop at the start") << "0" << 0 << "drop"
+                                           << "3\n7"
+                                           << "30" << r30 << 1;
+        // Typed text is not touched: "30 " reads as 0.
+        QTest::newRow("typed spaces stay") << "0" << -1 << "typed"
+                                           << "30 "
+                                           << "30 " << noR << 3;
+    }
+
+    void textComingInKeepsItsFirstLine() {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(int, changes);
+        SetSAndT();
+        TEdit* edit = form_->Edit1;
+        edit->setText(before);
+        CountChanges();
+        edit->setFocus(Qt::TabFocusReason); // selects the whole text
+        if (caret >= 0) {
+            edit->setCursorPosition(caret);
+        }
+        if (how == u"typed") {
+            QTest::keyClicks(edit, input);
+        } else if (how == u"input method") {
+            QInputMethodEvent event;
+            event.setCommitString(input);
+            QApplication::sendEvent(edit, &event);
+        } else if (how == u"drop") {
+            QMimeData data;
+            data.setText(input);
+            QDropEvent drop(QPointF(0, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            // Handed to the field itself: the application passes a drop only to the target of a
+            // drag in progress.
+            static_cast<QObject*>(edit)->event(&drop);
+        } else {
+            QGuiApplication::clipboard()->setText(input);
+            if (how == u"Shift+Insert") {
+                QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            }
+        }
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(AccessibleText(edit), text);
+        QCOMPARE(form_->LabelCG->text(), caption);
+        QCOMPARE(changes_, changes);
+    }
+
+    // A text set whole, through the accessibility interface or by code, is cut the same way.
+    void textSetWholeKeepsItsFirstLine_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("accessible value") << "value"
+                                          << "30\r\n5";
+        QTest::newRow("editable text, as the bus sets a text") << "editable"
+                                                               << "30\t5";
+        QTest::newRow("code") << "code" << QStringLiteral("30").append(QChar(0)) + "5";
+    }
+
+    void textSetWholeKeepsItsFirstLine() {
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        SetSAndT();
+        CountChanges();
+        TEdit* edit = form_->Edit1;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        if (how == u"value") {
+            accessible->setText(QAccessible::Value, input);
+        } else if (how == u"editable") {
+            accessible->editableTextInterface()->replaceText(
+                0, accessible->textInterface()->characterCount(), input);
+        } else {
+            edit->setText(input);
+        }
+        QCOMPARE(edit->text(), QStringLiteral("30"));
+        QCOMPARE(AccessibleText(edit), QStringLiteral("30"));
+        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
+        QCOMPARE(changes_, 1);
+    }
+
+    // Typed edits and short pastes can be undone. A long paste starts a fresh history, since
+    // the toolkit would otherwise keep a step for every character for good; the caret stays
+    // where the paste left it, and typing builds the history up again.
+    void undoCoversTypedEdits() {
+        SetSAndT();
+        TEdit* edit = form_->Edit1;
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCOMPARE(Focused(), edit);
+        QTest::keyClicks(edit, QStringLiteral("30"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("30"));
+        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("305"));
+        QCoreApplication::processEvents();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("30"));
+
+        const QString digits = QStringLiteral("1234567890").repeated(10);
+        QGuiApplication::clipboard()->setText(digits);
+        edit->setCursorPosition(1);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), "3" + digits + "0");
+        QCoreApplication::processEvents();
+        QVERIFY(!edit->isUndoAvailable());
+        QCOMPARE(edit->cursorPosition(), 1 + digits.size());
+        QVERIFY(!edit->hasSelectedText());
+        QTest::keyClick(edit, Qt::Key_7);
+        QCOMPARE(edit->text(), "3" + digits + "70");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), "3" + digits + "0");
+        QVERIFY(!edit->isUndoAvailable());
+    }
+
+    // While the error box is open no field changes, whichever way it is tried, and no second box
+    // stacks on the first; once it is closed, the same ways work again.
+    void fieldsTakeNoChangeUnderTheErrorBox() {
+        form_->Edit1->setText(QStringLiteral("1"));
+        form_->Edit2->setText(QStringLiteral("5"));
+        form_->Edit3->setText(QStringLiteral("2"));
+        CountChanges();
+        QAccessibleInterface* r = QAccessible::queryAccessibleInterface(form_->Edit1);
+        QAccessibleInterface* s = QAccessible::queryAccessibleInterface(form_->Edit2);
+        QAccessibleInterface* t = QAccessible::queryAccessibleInterface(form_->Edit3);
+        QStringList underTheBox;
+        watcher_->whileOpen = [&](QMessageBox*) {
+            // S first: R = -T still holds, so a change that got through would fail again.
+            s->setText(QAccessible::Value, QStringLiteral("9"));
+            r->editableTextInterface()->insertText(0, QStringLiteral("7"));
+            t->editableTextInterface()->replaceText(0, t->textInterface()->characterCount(),
+                                                    QStringLiteral("15"));
+            form_->Edit2->setText(QStringLiteral("8"));
+            // A paste by keyboard, sent as the window system would send it.
+            QTest::keyClick(form_->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+            underTheBox = {form_->Edit1->text(), form_->Edit2->text(), form_->Edit3->text(),
+                           AccessibleText(form_->Edit2)};
+        };
+        QGuiApplication::clipboard()->setText(QStringLiteral("-1"));
+        form_->Edit3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Edit3, Qt::Key_V, Qt::ControlModifier);
+
+        expectedBoxes_ = 1;
+        QCOMPARE(watcher_->boxes.size(), expectedBoxes_);
+        QCOMPARE(underTheBox, (QStringList{"1", "5", "-1", "5"}));
+        QCOMPARE(changes_, 1); // the paste that opened the box
+        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=3.2"));
+        watcher_->whileOpen = nullptr;
+
+        t->setText(QAccessible::Value, QStringLiteral("15"));
+        QCOMPARE(form_->Edit3->text(), QStringLiteral("15"));
+        QCOMPARE(changes_, 2);
         QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=5.7"));
     }
 
