@@ -4,8 +4,11 @@
 #include "platform/AppText.h"
 #include "platform/Dispatch.h"
 #include "platform/Form.h"
+#include "platform/StartupMessages.h"
+#include "platform/TerminationSignals.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QDir>
 #include <QFont>
 #include <QIcon>
@@ -49,12 +52,17 @@ void TApplication::PrepareEnvironment() {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    // Released in the constructor: without a display, what the toolkit would say gives way to
+    // one line of the program's own.
+    HoldStartupMessages();
 }
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       title_(DefaultApplicationTitle(QCoreApplication::applicationFilePath().toStdString())) {
+    ReleaseStartupMessages();
     Application = this;
+    new TTerminationSignals([this] { CloseOnRequest(); }, this);
     // The layout names the classic Chinese system face; this is the installed face with the
     // same metrics (12-pixel cells, 6-pixel Latin characters).
     QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
@@ -135,9 +143,41 @@ void TApplication::ShowErrorBox(std::exception_ptr failure) {
                     QString::fromStdString(FailureBoxText(failure)), QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    ++boxesOpen_;
     box.exec();
+    --boxesOpen_;
     if (active) {
         active->activateWindow();
+    }
+    if (closeRequested_ && boxesOpen_ == 0) {
+        // Queued, so the handler that showed the box finishes first, as after a click on OK.
+        QMetaObject::invokeMethod(
+            this, [this] { CloseMainForm(); }, Qt::QueuedConnection);
+    }
+}
+
+void TApplication::CloseOnRequest() {
+    closeRequested_ = true;
+    // The boxes go first. The main form closes once the last box's loop has returned (see
+    // ShowErrorBox), from the main loop, as after a click on its exit button.
+    for (QWidget* window : topLevelWidgets()) {
+        if (!window->isVisible() || !window->isModal()) {
+            continue;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            dialog->reject();
+        } else {
+            window->close();
+        }
+    }
+    if (boxesOpen_ == 0) {
+        CloseMainForm();
+    }
+}
+
+void TApplication::CloseMainForm() {
+    if (mainForm_) {
+        mainForm_->Close();
     }
 }
 

@@ -8,6 +8,10 @@
 // that escapes an event handler comes to ReportFailure and, unless it is a silent abort, is shown
 // in a modal error box, after which the loop goes on. A failure of the start-up is shown in the
 // same box, with the same text.
+//
+// Without a display the program ends with one line on standard error and exit code 1 (see
+// StartupMessages.h). SIGTERM, SIGINT and SIGHUP close the main form the way its exit button does
+// (see TerminationSignals.h), an open error box first.
 #pragma once
 
 #include "platform/Exceptions.h"
@@ -25,7 +29,8 @@ class TForm;
 class TApplication : public QApplication {
     Q_OBJECT
 public:
-    // Must run before the application object exists: switches the toolkit's own scaling off.
+    // Must run before the application object exists: switches the toolkit's own scaling off and
+    // holds back what the toolkit says until the application object exists.
     static void PrepareEnvironment();
 
     TApplication(int& argc, char** argv);
@@ -68,12 +73,20 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // A request from outside to end the program, such as a termination signal: open error boxes
+    // are closed, then the main form is closed as its exit button closes it.
+    void CloseOnRequest();
+
 private:
     void Adopt(TForm* form);
+    void CloseMainForm();
 
     std::string title_;
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
+    // Error boxes open, each with an event loop of its own nested in the one before.
+    int boxesOpen_ = 0;
+    bool closeRequested_ = false;
 };
 
 // The application object of the process, valid while it exists.
