@@ -6,10 +6,12 @@ with exit code 0 within a few seconds, and two copies run side by side independe
 Usage: test_desktop.py PROGRAM [unittest options]
 """
 
+import os
 import re
 import sys
 import time
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 from xsession import XSession, require_tools, wait_until
 
@@ -63,6 +65,17 @@ DENSITIES = [(96, (668, 408)), (120, (835, 510))]
 # The sizes the program embeds its icon at, which the window offers the window manager to pick from
 # rather than scaling one.
 ICON_SIZES = {16, 22, 24, 32, 48, 64}
+
+
+LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "Unit1.ui")
+
+
+def exit_button_centre():
+    """The middle of the exit button, 退出(X), in the client area at 96 dpi, from the layout."""
+    button = ElementTree.parse(LAYOUT).find(".//widget[@name='Button1']")
+    rect = button.find("property[@name='geometry']/rect")
+    x, y, width, height = (int(rect.find(edge).text) for edge in ("x", "y", "width", "height"))
+    return x + width // 2, y + height // 2
 
 
 class DesktopTest(unittest.TestCase):
@@ -123,8 +136,11 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(first.wait_exit(EXIT_WITHIN)[0], 0, first.output())
         time.sleep(0.5)
         self.assertIsNone(second.proc.poll(), "the second copy ended with the first")
-        self.session.activate(second_window)
-        self.session.key("alt+F4")
+        # A click on its exit button, which does not depend on where the window manager has
+        # put the keyboard focus after the first window went.
+        x, y, _, _ = self.session.geometry(second_window)
+        centre_x, centre_y = exit_button_centre()
+        self.session.click(x + centre_x, y + centre_y)
         self.assertEqual(second.wait_exit(EXIT_WITHIN)[0], 0, second.output())
 
 
