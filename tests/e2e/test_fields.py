@@ -178,21 +178,25 @@ class FieldsTest(unittest.TestCase):
         self.session.key("alt+x")
         self.assertEqual(self.program.wait_exit(5)[0], 0, self.program.output())
 
+    def open_error_box(self, w):
+        """Enters 1, 5, 1, then makes T = -R with one keystroke: the result shown before, and
+        the one error box that opens."""
+        w.set_field(0, "1")
+        w.set_field(1, "5")
+        w.set_field(2, "1")
+        wait_until(lambda: NUMBER_RESULT.fullmatch(w.label()), 5, "a number")
+        before = w.label()
+        # "-" in front of the 1 makes T = -R in one keystroke.
+        self.session.key("Home", "minus")
+        box_ids = wait_until(self.program.boxes, 5, "the error box")
+        self.assertEqual(len(box_ids), 1, "one box")
+        return before, box_ids[0]
+
     def test_division_by_zero_shows_the_error_box_and_the_window_goes_on(self):
         for number, (name, dismiss) in enumerate(DISMISSALS):
             with self.subTest(name):
                 w = self.launch() if number else self.window
-                w.set_field(0, "1")
-                w.set_field(1, "5")
-                w.set_field(2, "1")
-                wait_until(lambda: NUMBER_RESULT.fullmatch(w.label()), 5, "a number")
-                before = w.label()
-
-                # "-" in front of the 1 makes T = -R in one keystroke.
-                self.session.key("Home", "minus")
-                box_ids = wait_until(self.program.boxes, 5, "the error box")
-                self.assertEqual(len(box_ids), 1, "one box")
-                box_id = box_ids[0]
+                before, box_id = self.open_error_box(w)
                 texts, buttons = wait_until(w.box, 5, "the error box on the bus")
                 self.assertIn("Floating point division by zero.", texts)
                 self.assertEqual(len(buttons), 1, [b.name for b in buttons])
@@ -226,14 +230,7 @@ class FieldsTest(unittest.TestCase):
 
     def test_the_accessibility_bus_changes_no_field_under_the_error_box(self):
         w = self.window
-        w.set_field(0, "1")
-        w.set_field(1, "5")
-        w.set_field(2, "1")
-        wait_until(lambda: NUMBER_RESULT.fullmatch(w.label()), 5, "a number")
-        before = w.label()
-        self.session.key("Home", "minus")
-        box_ids = wait_until(self.program.boxes, 5, "the error box")
-        self.assertEqual(len(box_ids), 1, "one box")
+        before, box_id = self.open_error_box(w)
 
         # Each call is answered at once, not once some second box has been closed; a client that
         # waits longer than this gives up with an error.
@@ -253,7 +250,7 @@ class FieldsTest(unittest.TestCase):
             Atspi.set_timeout(DEFAULT_TIMEOUT_MS, DEFAULT_STARTUP_TIMEOUT_MS)
         self.assertEqual([w.field(i) for i in range(3)], ["1", "5", "-1"])
         self.assertEqual(w.label(), before)
-        self.assertEqual(self.program.boxes(), box_ids)
+        self.assertEqual(self.program.boxes(), [box_id])
 
         self.session.key("Return")
         wait_until(lambda: not self.program.boxes(), 5, "the box to close")
