@@ -3,22 +3,36 @@
 
 #include "platform/Exceptions.h"
 
-std::string DefaultApplicationTitle(std::string_view exePath) {
-    // A UTF-8 sequence never contains the bytes of "/" or ".", so plain byte searches are safe.
+std::string AsciiLowerCase(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lowered;
+}
+
+std::string DefaultApplicationTitle(std::string_view exePath, char separator,
+                                    LowerCaseFunction lower) {
+    // A UTF-8 sequence never contains the bytes of an ASCII separator or ".", so plain byte
+    // searches are safe.
     std::string_view name = exePath;
-    if (const auto slash = name.rfind('/'); slash != std::string_view::npos) {
-        name.remove_prefix(slash + 1);
+    if (const auto last = name.rfind(separator); last != std::string_view::npos) {
+        name.remove_prefix(last + 1);
     }
     if (const auto dot = name.find('.'); dot != std::string_view::npos) {
         name = name.substr(0, dot);
     }
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i) {
-        if (title[i] >= 'A' && title[i] <= 'Z') {
-            title[i] = static_cast<char>(title[i] - 'A' + 'a');
-        }
+    if (name.empty()) {
+        return {};
     }
-    return title;
+    // The first character, all its bytes, stays as it is.
+    std::size_t first = 1;
+    while (first < name.size() && (static_cast<unsigned char>(name[first]) & 0xC0) == 0x80) {
+        ++first;
+    }
+    return std::string(name.substr(0, first)) + lower(name.substr(first));
 }
 
 std::string ErrorBoxText(std::string_view message) {

@@ -3,11 +3,12 @@
 // box's text from a failure.
 //
 // They are plain C++ over UTF-8 byte strings, kept apart from the window code so they can be
-// checked on their own. The title is the executable's file name up to its first dot, its first
-// byte kept as it is and every later ASCII capital made small (/usr/bin/wingcg gives "wingcg",
-// /opt/CALC.TOOL.EXE gives "Calc"). The error box shows a failure's message, with a full stop
-// appended when the message's last character, taken as its UTF-8 bytes, sorts after "." (every
-// letter, digit and non-ASCII character does, as do "/", ":" and "?"; spaces, parentheses,
+// checked on their own and every back end uses the same rules. The title is the executable's
+// file name up to its first dot, its first character kept as it is and the rest lowered by the
+// platform's case mapping (/usr/bin/wingcg gives "wingcg", /opt/CALC.TOOL.EXE gives "Calc"; on
+// Windows C:\Tools\CALC.TOOL.EXE gives "Calc"). The error box shows a failure's message, with a
+// full stop appended when the message's last character, taken as its UTF-8 bytes, sorts after "."
+// (every letter, digit and non-ASCII character does, as do "/", ":" and "?"; spaces, parentheses,
 // commas, "-" and "." itself do not).
 #pragma once
 
@@ -15,8 +16,16 @@
 #include <string>
 #include <string_view>
 
-// exePath is the executable's full path, e.g. as the toolkit reports it.
-std::string DefaultApplicationTitle(std::string_view exePath);
+// Lowers the letters of a UTF-8 text the way the platform's own case mapping does.
+using LowerCaseFunction = std::string (*)(std::string_view text);
+
+// Lowers ASCII capitals only; every other byte stays.
+std::string AsciiLowerCase(std::string_view text);
+
+// exePath is the executable's full path in UTF-8, as the system reports it; separator is the
+// platform's path separator. The first character stays as it is; lower lowers the rest.
+std::string DefaultApplicationTitle(std::string_view exePath, char separator = '/',
+                                    LowerCaseFunction lower = AsciiLowerCase);
 
 std::string ErrorBoxText(std::string_view message);
 

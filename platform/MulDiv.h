@@ -6,8 +6,18 @@
 
 #include <cstdlib>
 
+namespace wingcg {
+
 inline int MulDiv(int value, int numerator, int denominator) {
     const long long product = static_cast<long long>(value) * numerator;
     const long long magnitude = (std::llabs(product) + denominator / 2) / denominator;
     return static_cast<int>(product < 0 ? -magnitude : magnitude);
 }
+
+} // namespace wingcg
+
+// Windows declares a MulDiv of its own in its system headers; there the layout's is called by
+// its full name.
+#if !defined(_WIN32)
+using wingcg::MulDiv;
+#endif

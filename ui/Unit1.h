@@ -4,13 +4,13 @@
 // One page shows the plan view of a swept flying wing with the three entry fields for its
 // dimensions (centre chord R, sweep length S, tip chord T) standing beside the arrows they name,
 // and the recommended centre of gravity in LabelCG, recomputed on every change of any field.
-// The whole layout, its texts and the names of the handlers are stored in Unit1.ui.
+// The whole layout, its texts and the names of the handlers are stored in Unit1.ui. Only the
+// window layer's own classes are used here, so the unit builds unchanged on every back end.
 #pragma once
 
 #include "platform/Components.h"
 
 class TForm1 : public TForm {
-    Q_OBJECT
 public:
     TForm1();
 

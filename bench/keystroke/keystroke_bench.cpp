@@ -2,7 +2,7 @@
 // Keystroke to repainted result: one key typed into a field, the handler, the new caption of
 // LabelCG, and the event processing until LabelCG has been painted again. Runs the real main
 // window on the offscreen platform.
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 #include "ui/Unit1.h"
 
 #include <QEvent>
@@ -53,7 +53,6 @@ BENCHMARK(KeystrokeToRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication::PrepareEnvironment();
     TApplication application(argc, argv);
     TForm1 window;
     window.show();

@@ -39,6 +39,30 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"EmptyPath", "", ""}),
     CaseName());
 
+// The same rule over Windows paths: a backslash separates the folders, and "/" is no separator.
+class WindowsTitleTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(WindowsTitleTest, FollowsTheFileName) {
+    EXPECT_EQ(DefaultApplicationTitle(GetParam().input, '\\'), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowsTitleTest,
+    testing::Values(TextCase{"CutAtFirstDot", "C:\\Tools\\CALC.TOOL.EXE", "Calc"},
+                    TextCase{"PlainName", "D:\\apps\\mytool.exe", "mytool"},
+                    TextCase{"DotInDirectoryDoesNotCount", "C:\\my.dir\\APP.EXE", "App"},
+                    TextCase{"SpacesKept", "D:\\bin\\Area Calc.Exe", "Area calc"},
+                    TextCase{"OnlyAnExtension", "C:\\x\\.exe", ""},
+                    TextCase{"SlashIsPartOfTheName", "C:\\a/B.exe", "a/b"},
+                    TextCase{"FirstCharacterKeptWhole", "C:\\x\\ÄÖB.EXE", "ÄÖb"}),
+    CaseName());
+
+// The platform's own case mapping lowers everything after the first character.
+TEST(TitleLowering, UsesTheGivenMapping) {
+    const auto upper = [](std::string_view text) { return "<" + std::string(text) + ">"; };
+    EXPECT_EQ(DefaultApplicationTitle("/bin/\xE9\x87\x8DXY.z", '/', upper), "\xE9\x87\x8D<XY>");
+}
+
 class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ErrorBoxTextTest, AddsAFullStopOnlyAfterTextThatNeedsOne) {

@@ -10,19 +10,26 @@ namespace {
 
 struct PlacementCase {
     const char* name;
-    QRect frame; // outer rectangle at the wanted place
-    QRect area;  // the screen's available area
-    QPoint expected;
+    ScreenRect frame; // outer rectangle at the wanted place
+    ScreenRect area;  // the screen's available area
+    ScreenPoint expected;
 };
+
+// Whether the rectangle of the given size at that corner lies wholly within the area.
+bool Contains(const ScreenRect& area, const ScreenPoint& corner, int width, int height) {
+    return corner.x >= area.left && corner.y >= area.top &&
+           corner.x + width <= area.left + area.width &&
+           corner.y + height <= area.top + area.height;
+}
 
 class PlacementTest : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PlacementTest, OpensWhereTheWholeWindowCanBeSeen) {
     const PlacementCase& c = GetParam();
-    const QPoint placed = PlaceOnScreen(c.frame, c.area);
-    EXPECT_EQ(placed, c.expected) << placed.x() << ", " << placed.y();
-    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
-        EXPECT_TRUE(c.area.contains(QRect(placed, c.frame.size())));
+    const ScreenPoint placed = PlaceOnScreen(c.frame, c.area);
+    EXPECT_EQ(placed, c.expected) << placed.x << ", " << placed.y;
+    if (c.frame.width <= c.area.width && c.frame.height <= c.area.height) {
+        EXPECT_TRUE(Contains(c.area, placed, c.frame.width, c.frame.height));
     }
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The application object and the form: failure reporting, form creation, events and closing.
-#include "platform/Application.h"
-#include "platform/Components.h"
+#include "platform/ColorTable.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/Components.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/TestMain.h"
 
@@ -279,6 +281,61 @@ private slots:
         }
         QVERIFY(highlights > 0);
         QVERIFY(shadows > 0);
+    }
+
+    // The program reads the fields and writes the labels in UTF-8.
+    void textsCrossTheLayerInUtf8() {
+        TProbeForm form;
+        form.Edit1->setText(QStringLiteral("中 1"));
+        QCOMPARE(form.Edit1->Text(), std::string("\xE4\xB8\xAD 1"));
+        form.Label1->SetCaption("\xE9\x87\x8D\xE5\xBF\x83");
+        QCOMPARE(form.Label1->text(), QStringLiteral("重心"));
+        QCOMPARE(form.Label1->size(), QSize(24, 12)); // sized to its new caption
+        // The caption it already has changes nothing, not even a size given since.
+        form.Label1->resize(5, 5);
+        form.Label1->SetCaption("\xE9\x87\x8D\xE5\xBF\x83");
+        QCOMPARE(form.Label1->size(), QSize(5, 5));
+    }
+
+    // Every colour name a layout may use resolves: a fixed colour to its own value, a system
+    // colour to the palette role the components draw it with.
+    void layoutColourNamesResolve_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("expected");
+        const QPalette palette = QApplication::palette();
+        QTest::newRow("fixed") << "clBlue" << QColor(0, 0, 255);
+        QTest::newRow("button face") << "clBtnFace" << palette.color(QPalette::Window);
+        QTest::newRow("window text") << "clWindowText" << palette.color(QPalette::WindowText);
+        QTest::newRow("window") << "clWindow" << palette.color(QPalette::Base);
+        QTest::newRow("button shadow") << "clBtnShadow" << palette.color(QPalette::Dark);
+        QTest::newRow("button highlight") << "clBtnHighlight" << palette.color(QPalette::Light);
+    }
+
+    void layoutColourNamesResolve() {
+        QFETCH(QString, name);
+        QFETCH(QColor, expected);
+        QCOMPARE(ColorFromName(name), expected);
+    }
+
+    void everyStoredColourNameIsKnownAndNoOther() {
+        for (const NamedColor& color : kNamedColors) {
+            const QString name = QString::fromUtf8(color.name.data(), color.name.size());
+            QColor resolved;
+            try {
+                resolved = ColorFromName(name);
+            } catch (const Exception& e) {
+                QFAIL(e.Message().c_str());
+            }
+            if (!color.IsSystemColor()) {
+                QCOMPARE(resolved, QColor(color.red, color.green, color.blue));
+            }
+        }
+        try {
+            ColorFromName(u"clPurple");
+            QFAIL("an unknown colour name was accepted");
+        } catch (const Exception& e) {
+            QCOMPARE(e.Message(), std::string("Unknown colour clPurple"));
+        }
     }
 
     void failedFormCreationShowsOneBoxAndEndsCleanly() {

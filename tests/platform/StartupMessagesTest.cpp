@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one line that replaces the toolkit's messages when it cannot start: the cases the real
 // program under a missing display (tests/e2e/test_shell.py) does not reach.
-#include "platform/StartupMessages.h"
+#include "platform/qt/StartupMessages.h"
 
 #include "tests/support/CaseName.h"
 

@@ -3,7 +3,7 @@
 // tests see the same title, font mapping and density handling as the user does.
 #pragma once
 
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -14,7 +14,6 @@
         qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()                            \
                                        ? QByteArray("offscreen")                                   \
                                        : qgetenv("QT_QPA_PLATFORM"));                              \
-        TApplication::PrepareEnvironment();                                                        \
         TApplication application(argc, argv);                                                      \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

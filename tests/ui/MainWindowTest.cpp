@@ -611,9 +611,9 @@ private slots:
         QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
         QVERIFY(onWhite(form_->LabelCG->geometry()));
         // Left of the CG arrow there is room for ten characters of result, not eleven.
-        form_->LabelCG->SetCaption(QStringLiteral("CG=12345.6"));
+        form_->LabelCG->SetCaption("CG=12345.6");
         QVERIFY(onWhite(form_->LabelCG->geometry()));
-        form_->LabelCG->SetCaption(QStringLiteral("CG=123456.7"));
+        form_->LabelCG->SetCaption("CG=123456.7");
         QVERIFY(!onWhite(form_->LabelCG->geometry()));
     }
 

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Form.h"
+#include "platform/qt/Form.h"
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Edit.h"
+#include "art/WingArt.h"
+#include "platform/Density.h"
 #include "platform/Exceptions.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/LayoutReader.h"
-#include "platform/MulDiv.h"
-#include "platform/PageControl.h"
 #include "platform/Placement.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Button.h"
+#include "platform/qt/Edit.h"
+#include "platform/qt/Image.h"
+#include "platform/qt/Label.h"
+#include "platform/qt/LayoutReader.h"
+#include "platform/qt/PageControl.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -20,23 +21,23 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
 // The density and the window font's line height a layout was made for when it stores neither.
 constexpr int kDesignDensity = 96;
 constexpr int kDesignTextHeight = 12;
+// The name under which layouts ask for the wing picture drawn at their scale.
+constexpr std::string_view kWingDrawing = "WingDrawing";
 // How long a window system may take to answer a maximise request before the window takes its
 // one size again without the answer.
 constexpr int kUnansweredMaximiseMs = 2000;
 
-// The factor by which the layout grows on this screen, as a ratio of whole numbers.
-struct LayoutScale {
-    int numerator;
-    int denominator;
-
-    int operator()(int length) const { return MulDiv(length, numerator, denominator); }
-};
+// The wing picture at a scale of the layout: the stored bitmap's drawing, made afresh.
+QImage DrawWingPicture(int numerator, int denominator) {
+    return wingart::ToImage(wingart::DrawWing({numerator, denominator}), wingart::WingPalette);
+}
 
 // The window font follows the screen's density: its stored height is for storedDensity.
 void ScaleWindowFont(QWidget* form, int storedDensity) {
@@ -46,7 +47,7 @@ void ScaleWindowFont(QWidget* form, int storedDensity) {
         return;
     }
     StoredFont font = StoredFont::Parse(stored);
-    font.height = MulDiv(font.height, density, storedDensity);
+    font.height = FontHeightForDensity(font.height, density, storedDensity);
     font.ApplyTo(form);
 }
 
@@ -115,6 +116,19 @@ void TForm::MissingComponent(const char* name) const {
     throw Exception("Component " + std::string(name) + " missing from the layout of " + className_);
 }
 
+TImage::TDrawing TForm::FindDrawing(const std::string& name,
+                                    const PublishedDrawings& drawings) const {
+    const auto published = std::find_if(drawings.begin(), drawings.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+    if (published != drawings.end()) {
+        return published->second;
+    }
+    if (name == kWingDrawing) {
+        return DrawWingPicture;
+    }
+    throw Exception("Drawing " + name + " of " + className_ + " not found");
+}
+
 void TForm::BindHandlers(const PublishedMethods& methods, const PublishedDrawings& drawings) {
     const auto handler = [&](const QWidget* component, const char* event) -> TNotifyEvent {
         const QString name = StoredString(component, event);
@@ -139,14 +153,7 @@ void TForm::BindHandlers(const PublishedMethods& methods, const PublishedDrawing
             if (name.isEmpty()) {
                 continue;
             }
-            const auto published =
-                std::find_if(drawings.begin(), drawings.end(),
-                             [&](const auto& entry) { return name.toStdString() == entry.first; });
-            if (published == drawings.end()) {
-                throw Exception("Drawing " + name.toStdString() + " of " + className_ +
-                                " not found");
-            }
-            image->SetDrawing(published->second);
+            image->SetDrawing(FindDrawing(name.toStdString(), drawings));
         }
     }
 }
@@ -157,7 +164,7 @@ void TForm::ScaleForDensity() {
     ScaleWindowFont(this, StoredInt(this, "PixelsPerInch", kDesignDensity));
     const LayoutScale scale{MeasuredTextHeight(this),
                             StoredInt(this, "TextHeight", kDesignTextHeight)};
-    if (scale.numerator != scale.denominator) {
+    if (!scale.IsIdentity()) {
         for (QWidget* component : components_) {
             ScaleComponent(component, scale);
         }
@@ -185,9 +192,11 @@ void TForm::KeepOnScreen() {
     if (!onScreen) {
         return;
     }
-    const QPoint target = PlaceOnScreen(QRect(place, outer), onScreen->availableGeometry());
-    if (target != pos()) {
-        move(target);
+    const QRect area = onScreen->availableGeometry();
+    const ScreenPoint target = PlaceOnScreen({place.x(), place.y(), outer.width(), outer.height()},
+                                             {area.x(), area.y(), area.width(), area.height()});
+    if (QPoint(target.x, target.y) != pos()) {
+        move(target.x, target.y);
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TerminationSignals.h"
+#include "platform/qt/TerminationSignals.h"
 
 #include <QSocketNotifier>
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Button.h"
+#include "platform/qt/Button.h"
 
 #include <QKeyEvent>
 #include <QShortcutEvent>

@@ -11,16 +11,21 @@
 
 #include <QLabel>
 
+#include <string>
+
 class TLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    // The layout sets the caption as the toolkit's string; the program, as UTF-8.
+    Q_PROPERTY(QString Caption READ QtCaption WRITE SetQtCaption)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& caption);
+    QString QtCaption() const { return text(); }
+    void SetQtCaption(const QString& caption);
+    // The caption in UTF-8; setting the caption the label already has does nothing.
+    void SetCaption(const std::string& utf8) { SetQtCaption(QString::fromStdString(utf8)); }
 
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Edit.h"
+#include "platform/qt/Edit.h"
 
 #include <QApplication>
 #include <QEvent>

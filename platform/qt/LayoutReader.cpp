@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/LayoutReader.h"
+#include "platform/qt/LayoutReader.h"
 
-#include "platform/Button.h"
-#include "platform/Colors.h"
-#include "platform/Edit.h"
 #include "platform/Exceptions.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/PageControl.h"
+#include "platform/qt/Button.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/Edit.h"
+#include "platform/qt/Image.h"
+#include "platform/qt/Label.h"
+#include "platform/qt/PageControl.h"
 
 #include <QCoreApplication>
 #include <QDynamicPropertyChangeEvent>

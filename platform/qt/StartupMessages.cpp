@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/StartupMessages.h"
+#include "platform/qt/StartupMessages.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Image.h"
+#include "platform/qt/Image.h"
 
 #include "platform/MulDiv.h"
 

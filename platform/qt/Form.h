@@ -2,11 +2,12 @@
 // TForm: a top-level window built from a stored description of its layout.
 //
 // A form subclass names its stored layout by its class name (the resource ":/" plus the name in
-// capitals, e.g. ":/TFORM1" for TForm1) and lists the handlers and the picture drawings it
-// publishes by name. Building the form reads the layout (see LayoutReader.h): the window's own
-// settings, then its components in creation order with their stored settings and the tab stops.
-// The handlers and drawings are bound by the names the layout gives only after every stored text
-// is in place, so loading raises no events. The layout is then adapted to the screen's density
+// capitals, e.g. ":/TFORM1" for TForm1) and lists the handlers it publishes by name. Building the
+// form reads the layout (see LayoutReader.h): the window's own settings, then its components in
+// creation order with their stored settings and the tab stops. The handlers and the pictures'
+// drawings are bound by the names the layout gives only after every stored text is in place, so
+// loading raises no events. The back end draws "WingDrawing", the wing of art/, itself; a form
+// may publish drawings of its own besides. The layout is then adapted to the screen's density
 // (every edge, font and picture by one factor) and the window waits to be shown; the first
 // control on its focus chain has the focus when it opens.
 //
@@ -20,8 +21,8 @@
 // typed characters.
 #pragma once
 
-#include "platform/Dispatch.h"
-#include "platform/Image.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/Image.h"
 
 #include <QWidget>
 
@@ -35,7 +36,8 @@ public:
     using PublishedMethods = std::vector<std::pair<std::string, TNotifyEvent>>;
     using PublishedDrawings = std::vector<std::pair<std::string, TImage::TDrawing>>;
 
-    // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read.
+    // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read
+    // or names a handler or drawing that is not there.
     TForm(const std::string& className, const PublishedMethods& methods,
           const PublishedDrawings& drawings = {});
 
@@ -61,6 +63,8 @@ protected:
 
 private:
     [[noreturn]] void MissingComponent(const char* name) const;
+    // The form's own drawing of that name, else the back end's; throws Exception for neither.
+    TImage::TDrawing FindDrawing(const std::string& name, const PublishedDrawings& drawings) const;
     void BindHandlers(const PublishedMethods& methods, const PublishedDrawings& drawings);
     void ScaleForDensity();
     void FocusFirstControl();

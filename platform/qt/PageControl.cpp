@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PageControl.h"
+#include "platform/qt/PageControl.h"
 
 TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);

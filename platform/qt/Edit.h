@@ -14,14 +14,19 @@
 // text; a mouse click places the caret.
 #pragma once
 
-#include "platform/Dispatch.h"
+#include "platform/qt/Dispatch.h"
 
 #include <QLineEdit>
+
+#include <string>
 
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent = nullptr);
+
+    // The field's text in UTF-8.
+    std::string Text() const { return text().toStdString(); }
 
     TNotifyEvent OnChange;
 

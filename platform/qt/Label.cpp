@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Label.h"
+#include "platform/qt/Label.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -12,7 +12,7 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Q
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
-void TLabel::SetCaption(const QString& caption) {
+void TLabel::SetQtCaption(const QString& caption) {
     if (caption == text()) {
         return;
     }

@@ -8,7 +8,7 @@
 // click it.
 #pragma once
 
-#include "platform/Dispatch.h"
+#include "platform/qt/Dispatch.h"
 
 #include <QPushButton>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 #include "platform/AppText.h"
-#include "platform/Dispatch.h"
-#include "platform/Form.h"
-#include "platform/StartupMessages.h"
-#include "platform/TerminationSignals.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/Form.h"
+#include "platform/qt/StartupMessages.h"
+#include "platform/qt/TerminationSignals.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -46,19 +46,28 @@ QIcon EmbeddedIcon() {
 
 } // namespace
 
-void TApplication::PrepareEnvironment() {
+namespace qtapplication {
+
+ToolkitStart::ToolkitStart(int argc, char* argv[]) {
+    static char fallbackName[] = "wingcg";
+    arguments_[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
     // The form scales its stored layout itself; the toolkit must not scale on top.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-    // Released in the constructor: without a display, what the toolkit would say gives way to
-    // one line of the program's own.
+    // Released in TApplication's constructor: without a display, what the toolkit would say
+    // gives way to one line of the program's own.
     HoldStartupMessages();
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
+StartedApplication::StartedApplication(int argc, char* argv[])
+    : ToolkitStart(argc, argv), QApplication(count_, arguments_) {}
+
+} // namespace qtapplication
+
+TApplication::TApplication(int argc, char* argv[])
+    : StartedApplication(argc, argv),
       title_(DefaultApplicationTitle(QCoreApplication::applicationFilePath().toStdString())) {
     ReleaseStartupMessages();
     Application = this;

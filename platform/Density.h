@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The arithmetic of fitting a stored layout to a screen's density, shared by every back end.
+//
+// The window font's stored height is for the stored density and grows with the screen's; the
+// layout then grows by the ratio of the character height measured in that font to the stored
+// one. Every scaled edge, font and picture is rounded the one way MulDiv rounds, so that a
+// control and the picture under it land on the same pixel.
+#pragma once
+
+#include "platform/MulDiv.h"
+
+// The window font's height on a screen of the given density; a negative height stays negative.
+inline int FontHeightForDensity(int storedHeight, int density, int storedDensity) {
+    return density == storedDensity ? storedHeight
+                                    : wingcg::MulDiv(storedHeight, density, storedDensity);
+}
+
+// The factor by which the layout grows: the measured character height over the stored one.
+struct LayoutScale {
+    int numerator = 1;
+    int denominator = 1;
+
+    bool IsIdentity() const { return numerator == denominator; }
+    int operator()(int length) const { return wingcg::MulDiv(length, numerator, denominator); }
+};
