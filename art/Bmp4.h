@@ -36,7 +36,13 @@ void CheckPicture(const IndexedPicture& picture);
 // Stored row length in bytes: two pixels a byte, rounded up to a multiple of four.
 int Bmp4RowBytes(int width);
 
+// How the pixels are stored: as they are, or run-length encoded in the bitmap format's own 4-bit
+// scheme, which a mostly white drawing shrinks to a tenth or less and which the system's bitmap
+// loader reads as it is.
+enum class Bmp4Storage { Uncompressed, Rle4 };
+
 // The complete file contents. Throws std::invalid_argument where CheckPicture does.
-std::vector<std::uint8_t> EncodeBmp4(const IndexedPicture& picture, const Palette16& palette);
+std::vector<std::uint8_t> EncodeBmp4(const IndexedPicture& picture, const Palette16& palette,
+                                     Bmp4Storage storage = Bmp4Storage::Uncompressed);
 
 } // namespace wingart
