@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "platform/win32/Control.h"
+
+#include "platform/Exceptions.h"
+
+#include "platform/win32/Text.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr wchar_t kControlProperty[] = L"wingcg.TControl";
+constexpr UINT_PTR kSubclassId = 1;
+
+} // namespace
+
+COLORREF ColorOf(const NamedColor& color) {
+    return color.IsSystemColor() ? GetSysColor(color.systemColor)
+                                 : RGB(color.red, color.green, color.blue);
+}
+
+HFONT CreateStoredFont(const StoredFont& font, int height) {
+    // The layouts name the classic Chinese system face; the character set lets the system's
+    // font mapping find it (or its substitute) on a desktop of any language.
+    return CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                       font.underline ? TRUE : FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       WideFromUtf8(font.face).c_str());
+}
+
+TControl::TControl(const LayoutNode& node, TControl* parent)
+    : name_(node.name), parent_(parent), bounds_(node.geometry.value_or(LayoutRect{})) {
+    if (const std::string* font = node.Find("Font")) {
+        ownFont_ = StoredFont::Parse(*font);
+    }
+}
+
+TControl::~TControl() {
+    if (handle_) {
+        RemoveWindowSubclass(handle_, SubclassProcedure, kSubclassId);
+        RemovePropW(handle_, kControlProperty);
+        DestroyWindow(handle_);
+    }
+}
+
+TControl* TControl::FromHandle(HWND window) {
+    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+}
+
+void TControl::CreateHandle(const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                            int id, DWORD exStyle) {
+    const RECT r{bounds_.x, bounds_.y, bounds_.x + bounds_.width, bounds_.y + bounds_.height};
+    handle_ = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, parent_->ClientHandle(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!handle_) {
+        throw Exception("Cannot create the window of " + name_);
+    }
+    Attach(handle_);
+}
+
+void TControl::Attach(HWND window) {
+    handle_ = window;
+    SetPropW(handle_, kControlProperty, this);
+    SetWindowSubclass(handle_, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TControl::SubclassProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* control = reinterpret_cast<TControl*>(self);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, SubclassProcedure, kSubclassId);
+        RemovePropW(window, kControlProperty);
+        control->handle_ = nullptr;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    return Guarded<LRESULT>(control, 0,
+                            [&] { return control->HandleMessage(message, wParam, lParam); });
+}
+
+LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefSubclassProc(handle_, message, wParam, lParam);
+}
+
+LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+            child->Notified(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+            if (const HBRUSH brush = child->ControlColor(reinterpret_cast<HDC>(wParam))) {
+                return reinterpret_cast<LRESULT>(brush);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+RECT TControl::ScaledBounds(const LayoutContext& context) const {
+    const LayoutScale& s = context.scale;
+    return RECT{s(bounds_.x), s(bounds_.y), s(bounds_.x + bounds_.width),
+                s(bounds_.y + bounds_.height)};
+}
+
+HFONT TControl::FontHandle(const LayoutContext& context) {
+    if (!ownFont_) {
+        return context.windowFont;
+    }
+    previousFont_.Reset(font_.Release());
+    font_.Reset(CreateStoredFont(*ownFont_, context.scale(ownFont_->height)));
+    return static_cast<HFONT>(font_.Get());
+}
+
+COLORREF TControl::TextColor(const LayoutContext& context) const {
+    return ownFont_ && ownFont_->color ? ColorOf(*ownFont_->color) : context.windowTextColor;
+}
+
+void TControl::Layout(const LayoutContext& context) {
+    if (!handle_) {
+        return;
+    }
+    const RECT r = ScaledBounds(context);
+    SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(context)), TRUE);
+    previousFont_.Reset();
+}
+
+void TControl::PaintBackground(HDC dc, const RECT& area) {
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+}

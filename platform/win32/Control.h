@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// TControl: what every component of a form shares.
+//
+// A control has the name and place the layout gives it, in its parent's client coordinates at
+// the layout's density, and is laid out again at every density the form meets: each edge scaled
+// (so controls that meet in the layout still meet), its own font, if it has one, made at the
+// scaled height, and otherwise the form's window font. Most controls are child windows; the
+// control keeps its object with the window and runs the window's messages through its own
+// HandleMessage, with failures kept inside (see Dispatch.h). Containers (the form, a page) paint
+// the background their transparent children show, and receive their children's notifications,
+// which they hand back to the child's object.
+#pragma once
+
+#include "platform/Density.h"
+#include "platform/win32/Dispatch.h"
+#include "platform/win32/LayoutReader.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+// What laying a form out at one density needs.
+struct LayoutContext {
+    LayoutScale scale;
+    int textHeight = 12; // the measured height of "0" in the window font
+    HFONT windowFont = nullptr;
+    COLORREF windowTextColor = 0;
+};
+
+// Owns a GDI object.
+class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(HGDIOBJ object) : object_(object) {}
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+    ~GdiObject() { Reset(); }
+    void Reset(HGDIOBJ object = nullptr) {
+        if (object_) {
+            DeleteObject(object_);
+        }
+        object_ = object;
+    }
+    HGDIOBJ Get() const { return object_; }
+    HGDIOBJ Release() {
+        HGDIOBJ object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+private:
+    HGDIOBJ object_ = nullptr;
+};
+
+// The colour a layout's colour stands for on this desktop.
+COLORREF ColorOf(const NamedColor& color);
+// The font a layout names, at the given height.
+HFONT CreateStoredFont(const StoredFont& font, int height);
+
+class TControl : public TObject {
+public:
+    TControl(const LayoutNode& node, TControl* parent);
+    ~TControl() override;
+
+    const std::string& Name() const { return name_; }
+    TControl* Parent() const { return parent_; }
+    HWND Handle() const { return handle_; }
+    // The window the children of this control are made in.
+    virtual HWND ClientHandle() const { return handle_; }
+    bool IsTabStop() const { return tabStop_; }
+
+    // The control of a window made by a control, or nullptr.
+    static TControl* FromHandle(HWND window);
+
+    // Places the control and gives it its font at the context's density.
+    virtual void Layout(const LayoutContext& context);
+
+    // A child's notification (WM_COMMAND) or colour request (WM_CTLCOLOR*), handed back to it by
+    // its container.
+    virtual void Notified(WORD /*code*/) {}
+    virtual HBRUSH ControlColor(HDC /*dc*/) { return nullptr; }
+    // Paints what a transparent child shows behind it; area is in this control's client
+    // coordinates, the device context's origin set to match.
+    virtual void PaintBackground(HDC dc, const RECT& area);
+
+    // The keyboard moved the focus here.
+    virtual void FocusedByKeyboard() { SetFocus(handle_); }
+
+protected:
+    // Makes the control's window (a child of the parent's client window) and attaches it.
+    void CreateHandle(const wchar_t* windowClass, const std::wstring& text, DWORD style, int id,
+                      DWORD exStyle = 0);
+    // Keeps this control with the window and runs its messages through HandleMessage.
+    void Attach(HWND window);
+    // Runs a message the control does not handle itself through the window's own procedure.
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+    // Hands a child's notifications and colour requests back to the child's control, then
+    // runs the rest through Default.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The rectangle at the context's density, in the parent's client coordinates.
+    RECT ScaledBounds(const LayoutContext& context) const;
+    HFONT FontHandle(const LayoutContext& context);
+    COLORREF TextColor(const LayoutContext& context) const;
+
+    const LayoutRect& StoredBounds() const { return bounds_; }
+    const std::optional<StoredFont>& OwnFont() const { return ownFont_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+
+private:
+    static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+
+    std::string name_;
+    TControl* parent_;
+    LayoutRect bounds_;
+    std::optional<StoredFont> ownFont_;
+    GdiObject font_;         // the own font at the current density
+    GdiObject previousFont_; // kept until the window has taken the new one
+    HWND handle_ = nullptr;
+    bool tabStop_ = false;
+};

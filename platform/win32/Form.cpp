@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: MIT
+#include "platform/win32/Form.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Placement.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/Button.h"
+#include "platform/win32/Edit.h"
+#include "platform/win32/Image.h"
+#include "platform/win32/Label.h"
+#include "platform/win32/PageControl.h"
+#include "platform/win32/ScreenDensity.h"
+#include "platform/win32/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+// The density and the window font's text height a layout was made for when it stores neither.
+constexpr int kDesignDensity = 96;
+constexpr int kDesignTextHeight = 12;
+
+constexpr DWORD kSingleFrame =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+
+// The height of "0" in the font: what the layout scales by.
+int MeasuredTextHeight(HFONT font) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cy > 0 ? size.cy : kDesignTextHeight;
+}
+
+void RegisterFormClass(const std::wstring& name) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (GetClassInfoExW(instance, name.c_str(), &windowClass)) {
+        return;
+    }
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = name.c_str();
+    if (!RegisterClassExW(&windowClass)) {
+        throw Exception("Cannot register the window class " + Utf8FromWide(name));
+    }
+}
+
+} // namespace
+
+TForm::TForm(const std::string& className, const PublishedMethods& methods)
+    : TForm(ReadLayout(className), className, methods) {}
+
+TForm::TForm(::Layout layout, const std::string& className, const PublishedMethods& methods)
+    : TControl(layout.form, nullptr), className_(className), layout_(std::move(layout)) {
+    const std::string font = layout_.form.Text("Font");
+    windowFont_ = StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
+    CreateWindowHandle();
+    for (const LayoutNode& child : layout_.form.children) {
+        CreateComponents(child, this);
+    }
+    for (const std::string& name : layout_.tabStops) {
+        if (TControl* control = FindComponent(name.c_str()); control && control->Handle()) {
+            tabOrder_.push_back(control);
+        }
+    }
+    BindHandlers(methods);
+    dpi_ = SystemDensity();
+    PlaceOnMonitor(ApplyDensity(dpi_));
+}
+
+TForm::~TForm() {
+    // Children first, each with its window, then the form's own window (TControl).
+    while (!components_.empty()) {
+        components_.pop_back();
+    }
+}
+
+void TForm::CreateWindowHandle() {
+    const std::wstring windowClass = WideFromUtf8(className_);
+    RegisterFormClass(windowClass);
+    const HWND owner = Application ? Application->Handle() : nullptr;
+    const HWND window = CreateWindowExW(
+        0, windowClass.c_str(), WideFromUtf8(layout_.form.Text("windowTitle")).c_str(),
+        kSingleFrame, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    if (!window) {
+        throw Exception("Cannot create the window of " + className_);
+    }
+    Attach(window);
+}
+
+void TForm::CreateComponents(const LayoutNode& node, TControl* parent) {
+    // Control IDs follow the creation order, counting the windowless components too.
+    const int id = static_cast<int>(components_.size()) + 1;
+    std::unique_ptr<TControl> control;
+    if (node.className == "TLabel") {
+        control = std::make_unique<TLabel>(node, parent, id);
+    } else if (node.className == "TEdit") {
+        control = std::make_unique<TEdit>(node, parent, id);
+    } else if (node.className == "TButton") {
+        control = std::make_unique<TButton>(node, parent, id);
+    } else if (node.className == "TImage") {
+        auto image = std::make_unique<TImage>(node, parent);
+        if (auto* sheet = dynamic_cast<TTabSheet*>(parent)) {
+            sheet->AddImage(image.get());
+        }
+        control = std::move(image);
+    } else if (node.className == "TPageControl") {
+        control = std::make_unique<TPageControl>(node, parent, id);
+    } else if (node.className == "TTabSheet") {
+        auto* pages = dynamic_cast<TPageControl*>(parent);
+        if (!pages) {
+            throw Exception("Page " + node.name + " outside a page control in " + className_);
+        }
+        control = std::make_unique<TTabSheet>(node, pages, id);
+    } else {
+        throw Exception("Class " + node.className + " not found");
+    }
+    TControl* const made = control.get();
+    components_.push_back(std::move(control));
+    for (const LayoutNode& child : node.children) {
+        CreateComponents(child, made);
+    }
+}
+
+TControl* TForm::FindComponent(const char* name) const {
+    const auto found = std::find_if(components_.begin(), components_.end(),
+                                    [&](const auto& control) { return control->Name() == name; });
+    return found == components_.end() ? nullptr : found->get();
+}
+
+void TForm::MissingComponent(const char* name) const {
+    throw Exception("Component " + std::string(name) + " missing from the layout of " + className_);
+}
+
+void TForm::BindHandlers(const PublishedMethods& methods) {
+    const auto handler = [&](const LayoutNode& node, const char* event) -> TNotifyEvent {
+        const std::string name = node.Text(event);
+        if (name.empty()) {
+            return {};
+        }
+        for (const auto& [published, method] : methods) {
+            if (published == name) {
+                return method;
+            }
+        }
+        throw Exception("Method " + name + " of " + className_ + " not found");
+    };
+    // The nodes in creation order, matching components_.
+    std::vector<const LayoutNode*> nodes;
+    const auto collect = [&](const auto& self, const LayoutNode& node) -> void {
+        nodes.push_back(&node);
+        for (const LayoutNode& child : node.children) {
+            self(self, child);
+        }
+    };
+    for (const LayoutNode& child : layout_.form.children) {
+        collect(collect, child);
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (auto* edit = dynamic_cast<TEdit*>(components_[i].get())) {
+            edit->OnChange = handler(*nodes[i], "OnChange");
+        } else if (auto* button = dynamic_cast<TButton*>(components_[i].get())) {
+            button->OnClick = handler(*nodes[i], "OnClick");
+        }
+    }
+}
+
+SIZE TForm::ApplyDensity(UINT dpi) {
+    const int storedDensity = layout_.form.Int("PixelsPerInch", kDesignDensity);
+    const int height =
+        FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
+    const HFONT font = CreateStoredFont(windowFont_, height);
+    const int measured = MeasuredTextHeight(font);
+    LayoutContext context;
+    context.scale = LayoutScale{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
+    context.textHeight = measured;
+    context.windowFont = font;
+    context.windowTextColor =
+        windowFont_.color ? ColorOf(*windowFont_.color) : GetSysColor(COLOR_WINDOWTEXT);
+    for (const auto& control : components_) {
+        control->Layout(context);
+    }
+    // The old font goes only now that no control uses it any more.
+    windowFontHandle_.Reset(font);
+    RECT outer{0, 0, context.scale(layout_.form.Int("ClientWidth", 0)),
+               context.scale(layout_.form.Int("ClientHeight", 0))};
+    AdjustFrameForDensity(outer, kSingleFrame, 0, dpi);
+    InvalidateRect(Handle(), nullptr, TRUE);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void TForm::PlaceOnMonitor(SIZE outer) {
+    const ScreenRect frame{layout_.form.Int("Left", 0), layout_.form.Int("Top", 0), outer.cx,
+                           outer.cy};
+    const RECT wanted{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const ScreenPoint place = PlaceOnScreen(
+        frame, ScreenRect{work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(Handle(), nullptr, place.x, place.y, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Close() {
+    if (Application && Application->MainForm() == this) {
+        // The window stays up until the application tears it down after the loop has ended.
+        Application->Terminate();
+        return;
+    }
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+TForm* TForm::OfWindow(HWND window) {
+    return window ? dynamic_cast<TForm*>(FromHandle(GetAncestor(window, GA_ROOT))) : nullptr;
+}
+
+void TForm::FocusFirstControl() {
+    for (TControl* control : tabOrder_) {
+        if (IsWindowVisible(control->Handle()) && IsWindowEnabled(control->Handle())) {
+            control->FocusedByKeyboard();
+            return;
+        }
+    }
+}
+
+void TForm::MoveFocus(bool backward) {
+    if (tabOrder_.empty()) {
+        return;
+    }
+    const HWND focus = GetFocus();
+    const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
+    std::ptrdiff_t current = -1;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        const HWND candidate = tabOrder_[static_cast<size_t>(i)]->Handle();
+        if (candidate == focus || IsChild(candidate, focus)) {
+            current = i;
+        }
+    }
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        std::ptrdiff_t next = current < 0 ? (backward ? count - step : step - 1)
+                                          : current + (backward ? -step : step);
+        next = ((next % count) + count) % count;
+        TControl* control = tabOrder_[static_cast<size_t>(next)];
+        if (IsWindowVisible(control->Handle()) && IsWindowEnabled(control->Handle())) {
+            // The focus rectangle shows once the keyboard is in use.
+            SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+            control->FocusedByKeyboard();
+            return;
+        }
+    }
+}
+
+bool TForm::ClickAccelerator(WPARAM key) {
+    if (key < 'A' || key > 'Z') {
+        return false;
+    }
+    for (const auto& control : components_) {
+        if (auto* button = dynamic_cast<TButton*>(control.get());
+            button && button->AccelChar() == static_cast<wchar_t>(key) &&
+            IsWindowVisible(button->Handle()) && IsWindowEnabled(button->Handle())) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm::PreTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+        return false;
+    }
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    TControl* focused = FromHandle(GetFocus());
+    if (message.message == WM_SYSKEYDOWN) {
+        // Alt with an access key, wherever the focus is.
+        return alt && !control && ClickAccelerator(message.wParam);
+    }
+    switch (message.wParam) {
+    case VK_TAB:
+        if (control || alt) {
+            return false;
+        }
+        MoveFocus(shift);
+        return true;
+    case VK_RETURN:
+        if (auto* button = dynamic_cast<TButton*>(focused)) {
+            button->Click();
+        }
+        return true; // nothing else takes Enter
+    case VK_ESCAPE:
+        return true;
+    default:
+        // A letter alone clicks its button while the focus is on a control that takes no
+        // typed characters.
+        if (control || alt || dynamic_cast<TEdit*>(focused)) {
+            return false;
+        }
+        return ClickAccelerator(message.wParam);
+    }
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
+            Application->Minimize();
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus)) {
+                lastFocus_ = focus;
+            }
+            return 0;
+        }
+        if (!HIWORD(wParam)) { // not minimised
+            if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
+                SetFocus(lastFocus_);
+            } else {
+                FocusFirstControl();
+            }
+            return 0;
+        }
+        break;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam && Application) {
+            Application->Terminate();
+        }
+        return 0;
+    case WM_DPICHANGED: {
+        dpi_ = LOWORD(wParam);
+        const SIZE outer = ApplyDensity(dpi_);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return TControl::HandleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// TForm: a top-level window built from a stored layout.
+//
+// A form subclass names its layout by its class name (the RCDATA resource of that name in
+// capitals, e.g. TFORM1 for TForm1) and lists the handlers it publishes by name. Building the
+// form reads the layout (see LayoutReader.h), makes the window of that class, owned by the
+// application's window, and its components in creation order as child windows numbered in that
+// order; the handlers are bound by the names the layout gives only after every stored text is in
+// place, so loading raises no events. The layout is then fitted to the screen's density: the
+// window font grows with the density, and every edge, own font and the picture grow by the ratio
+// of the height of "0" in that font to the stored text height; the same happens again when the
+// window moves to a screen of another density. The window opens at its stored place, moved just
+// enough to lie wholly on its monitor's work area, and waits hidden to be shown.
+//
+// The keyboard is the form's own: Tab and Shift+Tab follow the layout's tab stops (a field
+// entered so selects its whole text), a button's access key clicks it with Alt anywhere or alone
+// while the focus is on a control that takes no typed characters, and Enter clicks a focused
+// button. Closing the application's main form ends the application; the window stays until the
+// application is destroyed. The layout always runs left to right, whatever the language.
+#pragma once
+
+#include "platform/win32/Control.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TForm : public TControl {
+public:
+    using PublishedMethods = std::vector<std::pair<std::string, TNotifyEvent>>;
+
+    // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read.
+    TForm(const std::string& className, const PublishedMethods& methods);
+    ~TForm() override;
+
+    void Close();
+
+    // The form a window belongs to, or nullptr.
+    static TForm* OfWindow(HWND window);
+    // Handles a keystroke before the system translates it; true when it is used up.
+    bool PreTranslate(const MSG& message);
+
+protected:
+    // The component the layout created under this name; throws Exception when there is none of
+    // that class. Forms declare their component fields with WINGCG_COMPONENT, which calls it.
+    template <class T> T* Component(const char* name) const {
+        T* const found = dynamic_cast<T*>(FindComponent(name));
+        if (!found) {
+            MissingComponent(name);
+        }
+        return found;
+    }
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    TForm(::Layout layout, const std::string& className, const PublishedMethods& methods);
+
+    TControl* FindComponent(const char* name) const;
+    [[noreturn]] void MissingComponent(const char* name) const;
+    void CreateWindowHandle();
+    void CreateComponents(const LayoutNode& node, TControl* parent);
+    void BindHandlers(const PublishedMethods& methods);
+    // Lays the form out for the density; returns the window's outer size there.
+    SIZE ApplyDensity(UINT dpi);
+    void PlaceOnMonitor(SIZE outer);
+    void MoveFocus(bool backward);
+    void FocusFirstControl();
+    bool ClickAccelerator(WPARAM key);
+
+    std::string className_;
+    ::Layout layout_;
+    std::vector<std::unique_ptr<TControl>> components_; // in creation order
+    std::vector<TControl*> tabOrder_;
+    StoredFont windowFont_;
+    GdiObject windowFontHandle_;
+    HWND lastFocus_ = nullptr;
+    UINT dpi_ = 96;
+};
+
+// Declares a form's field for the component of the same name in its layout. Fields are set once
+// the layout has been read, before the form's constructor body runs, in the order declared.
+#define WINGCG_COMPONENT(TComponent, Name) TComponent* const Name = Component<TComponent>(#Name)

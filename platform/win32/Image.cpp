@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "platform/win32/Image.h"
+
+#include "platform/Exceptions.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "resources/windows/factors.h"
+
+namespace {
+
+int NearestFactor(int height) {
+    int nearest = kWingPictureHeights[0];
+    for (const int factor : kWingPictureHeights) {
+        if (std::abs(factor - height) < std::abs(nearest - height)) {
+            nearest = factor;
+        }
+    }
+    return nearest;
+}
+
+HBITMAP LoadPicture(int factor) {
+    const std::wstring name = L"WING" + std::to_wstring(factor);
+    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0,
+                                           0, LR_CREATEDIBSECTION));
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// A copy of the picture at the given size, smoothed.
+HBITMAP Stretched(HBITMAP source, SIZE from, SIZE to) {
+    const HDC screen = GetDC(nullptr);
+    const HDC sourceDc = CreateCompatibleDC(screen);
+    const HDC targetDc = CreateCompatibleDC(screen);
+    const HBITMAP target = CreateCompatibleBitmap(screen, to.cx, to.cy);
+    const HGDIOBJ oldSource = SelectObject(sourceDc, source);
+    const HGDIOBJ oldTarget = SelectObject(targetDc, target);
+    SetStretchBltMode(targetDc, HALFTONE);
+    SetBrushOrgEx(targetDc, 0, 0, nullptr);
+    StretchBlt(targetDc, 0, 0, to.cx, to.cy, sourceDc, 0, 0, from.cx, from.cy, SRCCOPY);
+    SelectObject(sourceDc, oldSource);
+    SelectObject(targetDc, oldTarget);
+    DeleteDC(sourceDc);
+    DeleteDC(targetDc);
+    ReleaseDC(nullptr, screen);
+    return target;
+}
+
+} // namespace
+
+TImage::TImage(const LayoutNode& node, TControl* parent)
+    : TControl(node, parent), autoSize_(node.Bool("AutoSize", false)) {}
+
+void TImage::Layout(const LayoutContext& context) {
+    const int height = context.textHeight;
+    const int factor = NearestFactor(height);
+    const HBITMAP loaded = LoadPicture(factor);
+    if (!loaded) {
+        throw EResNotFound::ForResource("WING" + std::to_string(factor));
+    }
+    SIZE size = BitmapSize(loaded);
+    if (factor == height) {
+        picture_.Reset(loaded);
+    } else {
+        const LayoutRect& stored = StoredBounds();
+        const SIZE scaled{context.scale(stored.width), context.scale(stored.height)};
+        picture_.Reset(Stretched(loaded, size, scaled));
+        DeleteObject(loaded);
+        size = scaled;
+    }
+    pictureSize_ = size;
+    shown_ = ScaledBounds(context);
+    if (autoSize_) {
+        shown_.right = shown_.left + size.cx;
+        shown_.bottom = shown_.top + size.cy;
+    }
+}
+
+void TImage::Paint(HDC dc, const RECT& area) const {
+    RECT overlap{};
+    if (!picture_.Get() || !IntersectRect(&overlap, &area, &shown_)) {
+        return;
+    }
+    const HDC pictureDc = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(pictureDc, picture_.Get());
+    BitBlt(dc, overlap.left, overlap.top, overlap.right - overlap.left,
+           overlap.bottom - overlap.top, pictureDc, overlap.left - shown_.left,
+           overlap.top - shown_.top, SRCCOPY);
+    SelectObject(pictureDc, old);
+    DeleteDC(pictureDc);
+}

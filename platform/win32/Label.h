@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// TLabel: a line of text, as a window of the system's "Static" class so that screen readers
+// read its caption.
+//
+// The label paints itself: a transparent label shows its container's background (the picture
+// on a page) behind the text, an opaque one the container's colour, and a disabled one its text
+// engraved (the highlight colour one pixel right and down, the shadow colour over it). "&" marks
+// an access key. With AutoSize the label takes its caption's size in its font at every density.
+// Changing the caption resizes the label, repaints what it covered and tells accessibility
+// clients that its name changed.
+#pragma once
+
+#include "platform/win32/Control.h"
+
+#include <string>
+
+class TLabel : public TControl {
+public:
+    TLabel(const LayoutNode& node, TControl* parent, int id);
+
+    std::string Caption() const { return caption_; }
+    // Setting the caption the label already has does nothing.
+    void SetCaption(const std::string& utf8);
+
+    void Layout(const LayoutContext& context) override;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void AdjustBounds();
+    void Paint(HDC dc);
+
+    std::string caption_;
+    bool transparent_;
+    bool autoSize_;
+    HFONT font_ = nullptr;
+    COLORREF color_ = 0;
+};
