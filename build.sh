@@ -5,9 +5,12 @@
 #   ./build.sh test   installs what is missing, checks the style (clang-format, clang-tidy), builds
 #                     twice (g++; clang with ASan/UBSan and the fuzzer) and runs every test, then
 #                     builds the Debian package and tests it, then builds the browser edition and
-#                     tests it in Node and in headless Chromium
+#                     tests it in Node and in headless Chromium, then cross-builds the Windows
+#                     edition and runs its tests under Wine
 #   ./build.sh package  installs what is missing and builds the Debian package into dist/
 #   ./build.sh web    installs what is missing and builds the browser edition into dist/web/
+#   ./build.sh windows  installs what is missing, cross-builds the Windows edition and its zip file
+#                     and setup into dist/windows/
 # The build configurations are the presets in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,6 +29,10 @@ WEB_PACKAGES=(clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-1
     libclang-rt-14-dev-wasm32 python3)
 # Testing it: Node's test runner, and Chromium driven through its WebDriver.
 WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick)
+# The Windows edition: the cross-compiler, GoogleTest's sources, the zip file and the setup, and
+# Wine on Xvfb with a window manager for its tests, with the font that stands in for SimSun.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest nsis zip wine wine64 fonts-wine xvfb
+    openbox x11-utils xdotool fonts-arphic-uming python3 procps)
 # Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus; and
 # the checkers of the installed menu entry, metainfo and manual page.
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi
@@ -95,6 +102,18 @@ build_package() {
     ls dist/wingcg_*.deb
 }
 
+# Cross-builds the Windows edition (preset windows) and copies the stripped program, the zip file
+# and the setup to dist/windows/.
+build_windows() {
+    echo "== the Windows edition =="
+    cmake --preset windows
+    cmake --build --preset windows -j "$jobs" --target wingcg_windows_packages
+    mkdir -p dist/windows
+    cp build-windows/windows/stage/wingcg.exe build-windows/windows/wingcg-*-windows-x64.zip \
+        build-windows/windows/wingcg-*-setup.exe dist/windows/
+    ls -l dist/windows
+}
+
 # Builds the browser edition into dist/web/: the core as WebAssembly, the pictures at 1, 2 and 3
 # times their size from the drawing, and the page from the window's layout.
 build_web() {
@@ -122,7 +141,8 @@ run)
     ;;
 test)
     install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-        "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+        "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
+        "${WINDOWS_PACKAGES[@]}"
     check_format
     echo "== the program alone, with no test framework installed or found =="
     cmake --preset app
@@ -143,6 +163,11 @@ test)
     echo "== the browser edition: the module in Node, the page in headless Chromium =="
     WINGCG_PRINT_LABELS=build/tests/web/wingcg_print_labels node --test tests/web/wingcg.test.mjs
     /usr/bin/python3 tests/web/test_page.py dist/web/wingcg.html
+    echo "== the Windows edition: cross-built, its tests and its setup under Wine =="
+    cmake --preset windows
+    cmake --build --preset windows -j "$jobs"
+    # One at a time: the tests share one Wine session and its display.
+    ctest --preset windows
     ;;
 package)
     install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
@@ -152,8 +177,12 @@ web)
     install_missing "${RUN_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     build_web
     ;;
+windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    build_windows
+    ;;
 *)
-    echo "usage: $0 run|test|package|web" >&2
+    echo "usage: $0 run|test|package|web|windows" >&2
     exit 2
     ;;
 esac

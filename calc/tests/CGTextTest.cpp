@@ -83,7 +83,8 @@ TEST(FormatCGTextLargest, WritesAllDigitsOfTheLargestDouble) {
     EXPECT_EQ(text.substr(text.size() - 2), ".0");
 }
 
-// glibc's "%.1f" is correctly rounded with ties to even; in the C locale it is the reference.
+// glibc's "%.1f" is correctly rounded with ties to even; in the C locale it is the reference. On
+// Windows, C++ programs get mingw-w64's own printf, which is too, rather than msvcrt's.
 std::string PrintfText(double value) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "CG=%.1f", value);
@@ -130,7 +131,9 @@ TEST(FormatCGTextAgainstPrintf, MillionFloatsIncludingTies) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// The separator must be "." even when the program runs under a locale that writes ",".
+// The separator must be "." even when the program runs under a locale that writes ",". The
+// candidates are POSIX locale names, which the Windows C runtime does not take.
+#if !defined(_WIN32)
 TEST(FormatCGTextLocale, IgnoresNumericLocale) {
     const char* const candidates[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"};
     const char* chosen = nullptr;
@@ -147,6 +150,7 @@ TEST(FormatCGTextLocale, IgnoresNumericLocale) {
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(text, "CG=14.8") << "under " << chosen;
 }
+#endif
 
 } // namespace
 } // namespace wingcg

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The running program as another process reaches it: starting it with a show command, finding
+// its top-level windows and controls, reading and setting texts without ever blocking on a modal
+// box it opens, and waiting for it to end.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace remote {
+
+// Polls until predicate() holds; false after timeoutMs.
+bool WaitUntil(const std::function<bool()>& predicate, DWORD timeoutMs, DWORD intervalMs = 10);
+
+// One started copy of a program. Ends it when it is still running at destruction, so a failed
+// test leaves nothing behind.
+class Process {
+public:
+    // showCommand < 0: no STARTF_USESHOWWINDOW. Throws std::runtime_error when it cannot start.
+    explicit Process(const std::wstring& exe, int showCommand = -1);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
+    bool Running() const;
+    // The exit code, or STILL_ACTIVE when it has not ended within timeoutMs.
+    DWORD WaitExit(DWORD timeoutMs) const;
+    // The process's top-level window of this class, hidden ones too; nullptr when none.
+    HWND TopLevel(const wchar_t* className) const;
+    std::vector<HWND> TopLevels(const wchar_t* className) const;
+    // Waits for the window to exist (and to be visible, when asked); nullptr after timeoutMs.
+    HWND WaitTopLevel(const wchar_t* className, DWORD timeoutMs, bool visible) const;
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+std::wstring ClassName(HWND window);
+// The window's text; sends with a timeout so that a blocked program fails the test instead of
+// hanging it.
+std::wstring Text(HWND window);
+// WM_SETTEXT; false when the program did not answer within timeoutMs (a box opened inside the
+// change it raised, for one).
+bool SetText(HWND window, const std::wstring& text, DWORD timeoutMs = 2000);
+// Types the text as posted WM_CHARs.
+void PostChars(HWND window, const std::wstring& text);
+// A descendant by control ID; nullptr when none.
+HWND Descendant(HWND root, int id);
+// The window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND window);
+SIZE ClientSize(HWND window);
+
+std::string Utf8(const std::wstring& text);
+
+} // namespace remote

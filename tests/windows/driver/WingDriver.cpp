@@ -1,0 +1,822 @@
+// SPDX-License-Identifier: MIT
+// WingDriver: drives the real wingcg.exe from outside, as a user, a screen reader and the system
+// meet it, and checks what they see against the stored layout.
+//
+//   WingDriver --exe wingcg.exe --ui Unit1.ui [--resources DIR --m M --dpi DPI] [gtest flags]
+//       the checks; the Density suite runs only with --m (the "0" height font_heights measured
+//       at the system DPI the caller set) and --dpi
+//   WingDriver --ui Unit1.ui --dump
+//       prints the running window's control texts, focus, selection and boxes, for scripts that
+//       type with real keys and cannot read the window from X
+//   WingDriver --time EXE CLASS ID TEXT
+//       starts EXE, prints the milliseconds until its CLASS window is shown with control ID
+//       reading TEXT, then closes it
+#include "Layout.h"
+#include "Pixels.h"
+#include "Remote.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::wstring exe;
+    std::wstring ui;
+    std::wstring resources;
+    int m = 0;   // expected "0" height at the system DPI (Density suite)
+    int dpi = 0; // expected system DPI (Density suite)
+};
+Options options;
+
+const layout::Form& Layout() {
+    static const layout::Form form = layout::Read(options.ui);
+    return form;
+}
+
+std::string U8(const std::wstring& s) {
+    return remote::Utf8(s);
+}
+
+constexpr DWORD kStartMs = 15000;
+constexpr DWORD kStepMs = 5000;
+
+// The scale at which the program lays its page out, m over the stored text height (identity at
+// the stored density), and the DPI its window font is made for.
+struct Scale {
+    int m = 12;
+    int stored = 12;
+    int dpi = 96;
+    int operator()(int v) const { return MulDiv(v, m, stored); }
+};
+
+Scale StoredScale() {
+    return {Layout().textHeight, Layout().textHeight, 96};
+}
+
+// A layout font (face and styles) at a pixel height, as the program makes its fonts.
+HFONT MakeFont(const layout::Font& font, int height) {
+    return CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline,
+                       FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.face.c_str());
+}
+
+SIZE TextExtent(const layout::Font& font, int height, const std::wstring& text) {
+    HDC dc = GetDC(nullptr);
+    HFONT f = MakeFont(font, height);
+    HGDIOBJ old = SelectObject(dc, f);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+// The display area of a tab control of this size with one page of this title, asked of a tab
+// control made here with the same font.
+RECT TabDisplayArea(int width, int height, const std::wstring& title, const layout::Font& font,
+                    int fontHeight) {
+    HWND tabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_POPUP, 0, 0, width, height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    HFONT f = MakeFont(font, fontHeight);
+    SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    std::wstring text = title;
+    item.pszText = text.data();
+    SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    RECT r{0, 0, width, height};
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    DestroyWindow(tabs);
+    DeleteObject(f);
+    return r;
+}
+
+std::wstring Describe(const RECT& r) {
+    return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " +
+           std::to_wstring(r.right - r.left) + L" x " + std::to_wstring(r.bottom - r.top);
+}
+
+// A running copy of the program with its two top-level windows found; closes it at the end and
+// insists on exit code 0 unless the test already ended it.
+class Program {
+public:
+    explicit Program(int showCommand = -1) : process_(options.exe, showCommand) {
+        WaitForInputIdle(process_.Handle(), kStartMs);
+        main_ = process_.WaitTopLevel(L"TForm1", kStartMs,
+                                      showCommand != SW_SHOWMINNOACTIVE &&
+                                          showCommand != SW_MINIMIZE && showCommand != SW_HIDE);
+        app_ = process_.TopLevel(L"TApplication");
+    }
+
+    ~Program() {
+        if (!process_.Running()) {
+            return;
+        }
+        for (HWND box : Boxes()) {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        PostMessageW(main_, WM_CLOSE, 0, 0);
+        process_.WaitExit(kStepMs);
+    }
+
+    const remote::Process& Process() const { return process_; }
+    HWND Main() const { return main_; }
+    HWND App() const { return app_; }
+    HWND Control(const wchar_t* name) const {
+        return remote::Descendant(main_, Layout().ControlId(name));
+    }
+    std::wstring Result() const { return remote::Text(Control(L"LabelCG")); }
+    bool WaitResult(const std::wstring& expected) const {
+        return remote::WaitUntil([&] { return Result() == expected; }, kStepMs);
+    }
+    std::vector<HWND> Boxes() const { return process_.TopLevels(L"#32770"); }
+
+    // Sets the three fields in order, each a change of its own.
+    void SetFields(const std::wstring& r, const std::wstring& s, const std::wstring& t) const {
+        ASSERT_TRUE(remote::SetText(Control(L"Edit1"), r));
+        ASSERT_TRUE(remote::SetText(Control(L"Edit2"), s));
+        ASSERT_TRUE(remote::SetText(Control(L"Edit3"), t));
+    }
+
+private:
+    remote::Process process_;
+    HWND main_ = nullptr;
+    HWND app_ = nullptr;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program_ = std::make_unique<Program>();
+        ASSERT_NE(program_->Main(), nullptr) << "no visible TForm1 window";
+    }
+    void TearDown() override { program_.reset(); }
+    Program& P() { return *program_; }
+
+private:
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(Window, IsOwnedByTheApplicationWindow) {
+    ASSERT_NE(P().App(), nullptr) << "no TApplication window";
+    EXPECT_EQ(U8(remote::Text(P().App())), "wingcg");
+    EXPECT_EQ(U8(remote::ClassName(P().Main())), "TForm1");
+    EXPECT_EQ(remote::Text(P().Main()), Layout().title);
+    EXPECT_EQ(GetWindow(P().Main(), GW_OWNER), P().App());
+    // A single frame: a caption with its menu, minimise and maximise, no sizing border.
+    const LONG_PTR style = GetWindowLongPtrW(P().Main(), GWL_STYLE);
+    for (const LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
+        EXPECT_EQ(style & bit, bit) << std::hex << "style bit " << bit;
+    }
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+}
+
+// Each control's class, parent, text and place, and the form's client size and place, at the
+// scale the program lays out at.
+void CheckLayout(const Program& program, const Scale& e) {
+    const layout::Form& form = Layout();
+    const SIZE client = remote::ClientSize(program.Main());
+    EXPECT_EQ(client.cx, e(form.clientWidth));
+    EXPECT_EQ(client.cy, e(form.clientHeight));
+    const std::pair<std::wstring, std::wstring> classes[] = {
+        {L"TLabel", L"Static"},       {L"TEdit", L"Edit"},
+        {L"TButton", L"Button"},      {L"TPageControl", L"SysTabControl32"},
+        {L"TTabSheet", L"TTabSheet"},
+    };
+    for (std::size_t i = 1; i < form.components.size(); ++i) {
+        const layout::Component& c = form.components[i];
+        SCOPED_TRACE(U8(c.name));
+        HWND window = remote::Descendant(program.Main(), static_cast<int>(i));
+        if (c.className == L"TImage") {
+            EXPECT_EQ(window, nullptr) << "the picture is painted by its page, not a window";
+            continue;
+        }
+        ASSERT_NE(window, nullptr) << "no control with ID " << i;
+        const auto cls = std::find_if(std::begin(classes), std::end(classes),
+                                      [&](const auto& p) { return p.first == c.className; });
+        ASSERT_NE(cls, std::end(classes)) << "a layout class the driver does not know";
+        EXPECT_EQ(remote::ClassName(window), cls->second);
+        const HWND parent = c.parent == form.components[0].name ? program.Main()
+                                                                : program.Control(c.parent.c_str());
+        EXPECT_EQ(GetParent(window), parent);
+        const RECT r = remote::RectInParent(window);
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        const layout::Font font = form.ShownFont(c);
+        if (c.className == L"TLabel") {
+            EXPECT_EQ(remote::Text(window), c.caption);
+            EXPECT_EQ(r.left, e(c.x));
+            EXPECT_EQ(r.top, e(c.y));
+            // As large as its caption, and no larger than the caption or the layout's box. The
+            // caption's font grows with the density or with the layout: either is taken.
+            const SIZE a = TextExtent(font, MulDiv(font.height, e.dpi, 96), c.caption);
+            const SIZE b = TextExtent(font, e(font.height), c.caption);
+            const std::string caption = "caption " + std::to_string(a.cx) + " x " +
+                                        std::to_string(a.cy) + " or " + std::to_string(b.cx) +
+                                        " x " + std::to_string(b.cy);
+            EXPECT_GE(width, std::min(a.cx, b.cx)) << caption;
+            EXPECT_GE(height, std::min(a.cy, b.cy)) << caption;
+            EXPECT_LE(width, std::max<LONG>({a.cx, b.cx, e(c.x + c.width) - e(c.x)})) << caption;
+            EXPECT_LE(height, std::max<LONG>({a.cy, b.cy, e(c.y + c.height) - e(c.y)})) << caption;
+        } else if (c.className == L"TTabSheet") {
+            const layout::Component& tabs = form.Find(c.parent);
+            const RECT area = TabDisplayArea(e(tabs.x + tabs.width) - e(tabs.x),
+                                             e(tabs.y + tabs.height) - e(tabs.y), c.caption, font,
+                                             MulDiv(font.height, e.dpi, 96));
+            EXPECT_EQ(U8(Describe(r)), U8(Describe(area))) << "the tab control's display area";
+        } else {
+            const RECT expected{e(c.x), e(c.y), e(c.x + c.width), e(c.y + c.height)};
+            EXPECT_EQ(U8(Describe(r)), U8(Describe(expected)));
+            if (c.className == L"TEdit") {
+                EXPECT_EQ(remote::Text(window), c.text);
+            } else if (c.className == L"TButton") {
+                EXPECT_EQ(remote::Text(window), c.caption);
+            }
+        }
+    }
+}
+
+TEST_F(Window, ControlsStandWhereTheLayoutPutsThem) {
+    RECT frame{};
+    GetWindowRect(P().Main(), &frame);
+    EXPECT_EQ(frame.left, Layout().left);
+    EXPECT_EQ(frame.top, Layout().top);
+    CheckLayout(P(), StoredScale());
+}
+
+TEST_F(Window, FieldsCarryTheirAccessibleNames) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    for (const wchar_t* name : {L"Edit1", L"Edit2", L"Edit3"}) {
+        SCOPED_TRACE(U8(name));
+        IAccessible* accessible = nullptr;
+        const HRESULT hr = AccessibleObjectFromWindow(
+            P().Control(name), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+            reinterpret_cast<void**>(&accessible));
+        ASSERT_TRUE(SUCCEEDED(hr) && accessible != nullptr) << std::hex << "hr 0x" << hr;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        const HRESULT named = accessible->get_accName(self, &text);
+        EXPECT_EQ(named, S_OK);
+        EXPECT_EQ(U8(text != nullptr ? std::wstring(text) : L"<none>"),
+                  U8(Layout().Find(name).accessibleName));
+        VARIANT role{};
+        EXPECT_EQ(accessible->get_accRole(self, &role), S_OK);
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+        SysFreeString(text);
+        accessible->Release();
+    }
+    CoUninitialize();
+}
+
+struct ResultCase {
+    const char* name;
+    const wchar_t* r;
+    const wchar_t* s;
+    const wchar_t* t;
+    const wchar_t* result;
+};
+
+TEST_F(Window, ResultFollowsTheFields) {
+    const ResultCase cases[] = {
+        {"worked example", L"30", L"20", L"15", L"CG=14.7"},
+        {"emptied field", L"30", L"", L"15", L"CG=?"},
+        {"zero", L"30", L"20", L"0", L"CG=?"},
+        {"not a number", L"30x", L"20", L"15", L"CG=?"},
+        {"again", L"30", L"20", L"15", L"CG=14.7"},
+    };
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        P().SetFields(c.r, c.s, c.t);
+        EXPECT_TRUE(P().WaitResult(c.result)) << "reads " << U8(P().Result());
+    }
+    // Typed characters raise the change as set text does.
+    ASSERT_TRUE(remote::SetText(P().Control(L"Edit3"), L""));
+    ASSERT_TRUE(P().WaitResult(L"CG=?"));
+    remote::PostChars(P().Control(L"Edit3"), L"15");
+    EXPECT_TRUE(P().WaitResult(L"CG=14.7")) << "reads " << U8(P().Result());
+}
+
+TEST_F(Window, DivisionByZeroOpensOneBoxOwnedByTheApplication) {
+    P().SetFields(L"1", L"5", L"2");
+    ASSERT_TRUE(remote::WaitUntil([&] { return P().Result() != L"CG=?"; }, kStepMs));
+    const std::wstring before = P().Result();
+    // The box opens inside the change, so the setting does not return while it is open.
+    remote::SetText(P().Control(L"Edit3"), L"-1", 200);
+    HWND box = nullptr;
+    ASSERT_TRUE(remote::WaitUntil(
+        [&] {
+            const std::vector<HWND> boxes = P().Boxes();
+            box = boxes.empty() ? nullptr : boxes.front();
+            return box != nullptr && IsWindowVisible(box);
+        },
+        kStepMs))
+        << "no error box";
+    Sleep(300); // a second box would be open by now
+    ASSERT_EQ(P().Boxes().size(), 1u);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), P().App());
+    EXPECT_EQ(U8(remote::Text(box)), "wingcg");
+    EXPECT_EQ(U8(remote::Text(GetDlgItem(box, 0xFFFF))), "Floating point division by zero.");
+    std::vector<HWND> buttons;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (remote::ClassName(child) == L"Button") {
+                reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(GetDlgCtrlID(buttons[0]), IDOK);
+    EXPECT_FALSE(IsWindowEnabled(P().Main())) << "the main window takes input under the box";
+
+    PostMessageW(buttons[0], BM_CLICK, 0, 0);
+    ASSERT_TRUE(remote::WaitUntil([&] { return P().Boxes().empty(); }, kStepMs));
+    EXPECT_TRUE(IsWindowEnabled(P().Main()));
+    EXPECT_EQ(P().Result(), before);
+    EXPECT_EQ(remote::Text(P().Control(L"Edit3")), L"-1");
+    // The next change computes again.
+    P().SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(P().WaitResult(L"CG=14.7")) << "reads " << U8(P().Result());
+    EXPECT_TRUE(P().Boxes().empty());
+}
+
+TEST(StartUp, ShowCommandThreeMaximises) {
+    Program program(SW_SHOWMAXIMIZED);
+    ASSERT_NE(program.Main(), nullptr);
+    EXPECT_TRUE(remote::WaitUntil([&] { return IsZoomed(program.Main()) != 0; }, kStepMs));
+}
+
+TEST(StartUp, ShowCommandSevenShowsOnlyTheTaskbarEntryUntilRestored) {
+    Program program(SW_SHOWMINNOACTIVE);
+    ASSERT_NE(program.Main(), nullptr) << "no TForm1 window";
+    ASSERT_NE(program.App(), nullptr) << "no TApplication window";
+    Sleep(300); // a window shown late would be visible by now
+    EXPECT_FALSE(IsWindowVisible(program.Main()));
+    EXPECT_TRUE(IsIconic(program.App()));
+    // What a click on the taskbar entry sends.
+    PostMessageW(program.App(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(remote::WaitUntil([&] { return IsWindowVisible(program.Main()) != 0; }, kStepMs));
+    EXPECT_FALSE(IsIconic(program.Main()));
+    EXPECT_FALSE(IsZoomed(program.Main()));
+    const SIZE client = remote::ClientSize(program.Main());
+    EXPECT_EQ(client.cx, Layout().clientWidth);
+    EXPECT_EQ(client.cy, Layout().clientHeight);
+}
+
+struct ClosePath {
+    const char* name;
+    void (*close)(const Program&);
+};
+
+class Closing : public ::testing::TestWithParam<ClosePath> {};
+
+TEST_P(Closing, ExitsWithZero) {
+    Program program;
+    ASSERT_NE(program.Main(), nullptr);
+    GetParam().close(program);
+    EXPECT_EQ(program.Process().WaitExit(kStepMs), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Closing,
+    ::testing::Values(
+        ClosePath{"ExitButton",
+                  [](const Program& p) { PostMessageW(p.Control(L"Button1"), BM_CLICK, 0, 0); }},
+        ClosePath{"CloseMessage", [](const Program& p) { PostMessageW(p.Main(), WM_CLOSE, 0, 0); }},
+        ClosePath{"SystemMenuClose",
+                  [](const Program& p) { PostMessageW(p.Main(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        ClosePath{"CloseToTheApplicationWindow",
+                  [](const Program& p) { PostMessageW(p.App(), WM_CLOSE, 0, 0); }}),
+    [](const ::testing::TestParamInfo<ClosePath>& info) { return std::string(info.param.name); });
+
+TEST(Copies, SecondCopyRunsBesideTheFirst) {
+    Program first;
+    Program second;
+    ASSERT_NE(first.Main(), nullptr);
+    ASSERT_NE(second.Main(), nullptr);
+    EXPECT_NE(first.Main(), second.Main());
+    EXPECT_TRUE(first.Process().Running());
+    EXPECT_TRUE(second.Process().Running());
+    second.SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(second.WaitResult(L"CG=14.7"));
+    EXPECT_EQ(U8(first.Result()), "CG=?") << "a change in one copy reached the other";
+}
+
+// The "0" height of the window font at a DPI, measured here with GDI.
+int ZeroHeight(int dpi) {
+    layout::Font font = Layout().ShownFont(Layout().components[0]);
+    return static_cast<int>(TextExtent(font, MulDiv(font.height, dpi, 96), L"0").cy);
+}
+
+TEST_F(Window, DpiChangeRelaysTheWindow) {
+    constexpr int kDpi = 144;
+    RECT frame{};
+    GetWindowRect(P().Main(), &frame);
+    RECT suggested{frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, kDpi, 96),
+                   frame.top + MulDiv(frame.bottom - frame.top, kDpi, 96)};
+    // The RECT lives at the same address in both processes, so the pointer holds whether or not
+    // the system copies it across.
+    void* here = nullptr;
+    void* there = nullptr;
+    for (int attempt = 0; attempt < 16 && there == nullptr; ++attempt) {
+        here = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        there = VirtualAllocEx(P().Process().Handle(), here, 4096, MEM_RESERVE | MEM_COMMIT,
+                               PAGE_READWRITE);
+    }
+    ASSERT_NE(there, nullptr) << "no common address for the RECT";
+    ASSERT_EQ(here, there);
+    *static_cast<RECT*>(here) = suggested;
+    ASSERT_TRUE(
+        WriteProcessMemory(P().Process().Handle(), there, &suggested, sizeof suggested, nullptr));
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(P().Main(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi),
+                                    reinterpret_cast<LPARAM>(here), SMTO_NORMAL, kStepMs, &result));
+    const int m = ZeroHeight(kDpi);
+    SCOPED_TRACE("\"0\" height at 144 dpi: " + std::to_string(m));
+    const Scale e{m, Layout().textHeight, kDpi};
+    const SIZE client = remote::ClientSize(P().Main());
+    EXPECT_EQ(client.cx, e(Layout().clientWidth));
+    EXPECT_EQ(client.cy, e(Layout().clientHeight));
+    const layout::Component& edit = Layout().Find(L"Edit1");
+    const RECT expected{e(edit.x), e(edit.y), e(edit.x + edit.width), e(edit.y + edit.height)};
+    EXPECT_EQ(U8(Describe(remote::RectInParent(P().Control(L"Edit1")))), U8(Describe(expected)));
+    // Still working after the new layout.
+    P().SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(P().WaitResult(L"CG=14.7"));
+    VirtualFreeEx(P().Process().Handle(), there, 0, MEM_RELEASE);
+    VirtualFree(here, 0, MEM_RELEASE);
+}
+
+// ---- At a system density set by the caller ------------------------------------------------
+
+Scale DensityScale() {
+    return {options.m, Layout().textHeight, options.dpi};
+}
+
+TEST(Density, SystemDpiIsTheOneSet) {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    ASSERT_EQ(dpi, options.dpi) << "the wineserver did not pick up LogPixels";
+    EXPECT_EQ(ZeroHeight(options.dpi), options.m) << "the driver measures the font otherwise";
+}
+
+class DensityWindow : public Window {};
+
+TEST_F(DensityWindow, FollowsTheDensityRuleAndLiesOnTheScreen) {
+    // The system keeps a window within the screen's size plus its frame, so a small screen makes
+    // the client size fail here for a reason of its own.
+    const Scale e = DensityScale();
+    RECT wanted{0, 0, e(Layout().clientWidth), e(Layout().clientHeight)};
+    AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongPtrW(P().Main(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(P().Main(), GWL_EXSTYLE)));
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SCOPED_TRACE(wanted.right - wanted.left <= screenWidth &&
+                         wanted.bottom - wanted.top <= screenHeight
+                     ? std::string("the window fits the screen")
+                     : "the window (" + U8(Describe(wanted)) + ") is larger than the screen (" +
+                           std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
+                           "): this density needs a larger screen");
+    CheckLayout(P(), e);
+    RECT frame{};
+    GetWindowRect(P().Main(), &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(P().Main(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const bool fits = frame.right - frame.left <= area.right - area.left &&
+                      frame.bottom - frame.top <= area.bottom - area.top;
+    SCOPED_TRACE("frame " + U8(Describe(frame)) + ", work area " + U8(Describe(area)));
+    if (fits) {
+        EXPECT_GE(frame.left, area.left);
+        EXPECT_GE(frame.top, area.top);
+        EXPECT_LE(frame.right, area.right);
+        EXPECT_LE(frame.bottom, area.bottom);
+    } else {
+        EXPECT_EQ(frame.left, area.left) << "a window larger than the screen opens at its corner";
+        EXPECT_EQ(frame.top, area.top);
+    }
+}
+
+// The m values with a committed picture, from the artwork's list, and the picture's file.
+std::wstring PictureFile(int m) {
+    return m == Layout().textHeight
+               ? options.resources + L"\\wing.bmp"
+               : options.resources + L"\\windows\\wing-" + std::to_wstring(m) + L".bmp";
+}
+
+std::vector<int> FactorsWithPicture() {
+    std::vector<int> factors{Layout().textHeight};
+    FILE* f = _wfopen((options.resources + L"\\windows\\factors.h").c_str(), L"rb");
+    if (f == nullptr) {
+        return factors;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(f);
+    // Every number of the braced list is an m with a picture.
+    const std::size_t open = text.find('{');
+    const std::size_t close = text.find('}', open);
+    const std::regex number("[0-9]+");
+    const std::string list = open == std::string::npos ? "" : text.substr(open, close - open);
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), number);
+         it != std::sregex_iterator(); ++it) {
+        factors.push_back(std::stoi(it->str()));
+    }
+    return factors;
+}
+
+// The picture the program must show at m: its own, or the nearest one stretched.
+pixels::Picture ExpectedPicture(int m, const layout::Component& image) {
+    const std::vector<int> factors = FactorsWithPicture();
+    const int nearest = *std::min_element(factors.begin(), factors.end(), [&](int a, int b) {
+        return std::abs(a - m) < std::abs(b - m) || (std::abs(a - m) == std::abs(b - m) && a > b);
+    });
+    const pixels::Picture own = pixels::Load(PictureFile(nearest));
+    if (own.Empty() || nearest == m) {
+        return own;
+    }
+    const Scale e{m, Layout().textHeight, options.dpi};
+    return pixels::Stretch(own, e(image.x + image.width) - e(image.x),
+                           e(image.y + image.height) - e(image.y));
+}
+
+bool IsBlueInk(std::uint32_t c) { // clBlue text, smoothed or not, on white
+    return (c & 0xFF) == 0xFF && ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF);
+}
+bool IsGrey(std::uint32_t c) { // window text on a field's white
+    return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
+}
+
+TEST_F(DensityWindow, PageShowsThePictureWithEveryLabelAndFieldOnWhite) {
+    P().SetFields(L"30", L"20", L"15");
+    ASSERT_TRUE(P().WaitResult(L"CG=14.7"));
+    const layout::Form& form = Layout();
+    const layout::Component& image = form.Find(L"Image1");
+    const Scale e = DensityScale();
+    const pixels::Picture expected = ExpectedPicture(options.m, image);
+    ASSERT_FALSE(expected.Empty()) << "no committed picture for m = " << options.m;
+    ASSERT_EQ(expected.width, e(image.x + image.width) - e(image.x));
+
+    HWND page = P().Control(L"TabSheet1");
+    SetForegroundWindow(P().Main());
+    RedrawWindow(P().Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    POINT origin{e(image.x), e(image.y)};
+    ClientToScreen(page, &origin);
+    const RECT wanted{origin.x, origin.y, origin.x + expected.width, origin.y + expected.height};
+    const pixels::Picture shot = pixels::Screen(wanted);
+    ASSERT_FALSE(shot.Empty()) << "the page is off the screen";
+    // The screen may cut the picture off at a large scale; compare what it shows.
+    const int offsetX = std::max<LONG>(0, -origin.x);
+    const int offsetY = std::max<LONG>(0, -origin.y);
+
+    // The controls on the picture, in its pixels.
+    struct Placed {
+        std::wstring name;
+        RECT r;
+        bool label;
+    };
+    std::vector<Placed> placed;
+    for (const layout::Component& c : form.components) {
+        if (c.parent != image.parent || (c.className != L"TLabel" && c.className != L"TEdit")) {
+            continue;
+        }
+        RECT r = remote::RectInParent(P().Control(c.name.c_str()));
+        OffsetRect(&r, -e(image.x), -e(image.y));
+        placed.push_back({c.name, r, c.className == L"TLabel"});
+    }
+    auto under = [&](int x, int y) -> const Placed* {
+        for (const Placed& p : placed) {
+            if (x >= p.r.left && x < p.r.right && y >= p.r.top && y < p.r.bottom) {
+                return &p;
+            }
+        }
+        return nullptr;
+    };
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const int px = x + offsetX;
+            const int py = y + offsetY;
+            const std::uint32_t seen = shot.At(x, y);
+            const Placed* control = under(px, py);
+            bool ok = true;
+            if (control == nullptr) {
+                ok = seen == expected.At(px, py);
+            } else {
+                // Stands on white: the picture there is white, and only its text shows.
+                ok = expected.At(px, py) == pixels::White &&
+                     (control->label ? IsBlueInk(seen) : IsGrey(seen));
+            }
+            if (!ok && differ++ == 0) {
+                char where[128];
+                std::snprintf(where, sizeof where, "first at %d,%d%s%s: seen %06x, picture %06x",
+                              px, py, control ? " in " : "",
+                              control ? U8(control->name).c_str() : "", seen, expected.At(px, py));
+                first = where;
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0) << first;
+    if (differ != 0) {
+        pixels::Save(shot, L"density-shot.bmp");
+        pixels::Save(expected, L"density-expected.bmp");
+    }
+
+    // "CG=14.7" ends before the first ink to its right on the picture (the CG arrow).
+    const Placed& cg = *std::find_if(placed.begin(), placed.end(),
+                                     [](const Placed& p) { return p.name == L"LabelCG"; });
+    int ink = expected.width;
+    for (int y = std::max<LONG>(cg.r.top, 0); y < std::min<LONG>(cg.r.bottom, expected.height);
+         ++y) {
+        for (int x = std::max<LONG>(cg.r.left, 0); x < expected.width; ++x) {
+            if (expected.At(x, y) != pixels::White) {
+                ink = std::min(ink, x);
+                break;
+            }
+        }
+    }
+    EXPECT_LT(cg.r.right, ink) << "the result runs into the arrow";
+}
+
+// A path as given on the command line; under Wine a Unix path (CTest passes the build's own) is
+// turned into the DOS path that CreateProcessW and _wfopen take.
+std::wstring HostPath(const std::wstring& path) {
+    using ToDos = WCHAR* (*)(const char*);
+    const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+    if (toDos == nullptr || path.empty() || path[0] != L'/') {
+        return path;
+    }
+    WCHAR* dos = toDos(U8(path).c_str());
+    if (dos == nullptr) {
+        return path;
+    }
+    std::wstring converted = dos;
+    HeapFree(GetProcessHeap(), 0, dos);
+    return converted;
+}
+
+// ---- Helper modes for scripts ----------------------------------------------------------------
+
+void PrintLine(const std::string& key, const std::wstring& value) {
+    std::printf("%s\t%s\n", key.c_str(), U8(value).c_str());
+}
+
+// Prints the first program window's state for a script that types into it with real keys.
+int Dump() {
+    HWND main = FindWindowW(L"TForm1", nullptr);
+    if (main == nullptr) {
+        std::fprintf(stderr, "no TForm1 window\n");
+        return 1;
+    }
+    DWORD pid = 0;
+    const DWORD thread = GetWindowThreadProcessId(main, &pid);
+    const layout::Form& form = Layout();
+    for (const wchar_t* name : {L"Edit1", L"Edit2", L"Edit3", L"LabelCG"}) {
+        PrintLine(U8(name), remote::Text(remote::Descendant(main, form.ControlId(name))));
+    }
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    std::wstring focus = L"-";
+    if (GetGUIThreadInfo(thread, &gui) && gui.hwndFocus != nullptr) {
+        const int id = GetDlgCtrlID(gui.hwndFocus);
+        if (id > 0 && static_cast<std::size_t>(id) < form.components.size() &&
+            remote::Descendant(main, id) == gui.hwndFocus) {
+            focus = form.components[static_cast<std::size_t>(id)].name;
+        } else {
+            focus = L"window of class " + remote::ClassName(gui.hwndFocus);
+        }
+        if (remote::ClassName(gui.hwndFocus) == L"Edit") {
+            DWORD_PTR selection = 0;
+            SendMessageTimeoutW(gui.hwndFocus, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selection);
+            PrintLine("selection", std::to_wstring(LOWORD(selection)) + L" " +
+                                       std::to_wstring(HIWORD(selection)));
+        }
+    }
+    PrintLine("focus", focus);
+    std::pair<DWORD, int> counted(pid, 0);
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* c = reinterpret_cast<std::pair<DWORD, int>*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == c->first && remote::ClassName(window) == L"#32770" &&
+                IsWindowVisible(window)) {
+                ++c->second;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&counted));
+    PrintLine("boxes", std::to_wstring(counted.second));
+    PrintLine("enabled", IsWindowEnabled(main) ? L"1" : L"0");
+    return 0;
+}
+
+// Milliseconds from CreateProcess to the window shown with its control reading the text.
+int Time(const std::wstring& exe, const std::wstring& className, int id, const std::wstring& text) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    remote::Process process(exe);
+    HWND window = nullptr;
+    const bool shown = remote::WaitUntil(
+        [&] {
+            window = process.TopLevel(className.c_str());
+            if (window == nullptr || !IsWindowVisible(window)) {
+                return false;
+            }
+            HWND control = remote::Descendant(window, id);
+            return control != nullptr && remote::Text(control) == text;
+        },
+        kStartMs, 1);
+    QueryPerformanceCounter(&now);
+    if (!shown) {
+        std::fprintf(stderr, "the window did not show its text\n");
+        return 1;
+    }
+    std::printf("%.2f\n", static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 /
+                              static_cast<double>(frequency.QuadPart));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return process.WaitExit(kStepMs) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<wchar_t*> rest{argv[0]};
+    enum { Tests, DumpMode, TimeMode } mode = Tests;
+    std::vector<std::wstring> timeArgs;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        auto value = [&]() -> std::wstring {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", U8(arg).c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == L"--exe") {
+            options.exe = HostPath(value());
+        } else if (arg == L"--ui") {
+            options.ui = HostPath(value());
+        } else if (arg == L"--resources") {
+            options.resources = HostPath(value());
+        } else if (arg == L"--m") {
+            options.m = std::stoi(value());
+        } else if (arg == L"--dpi") {
+            options.dpi = std::stoi(value());
+        } else if (arg == L"--dump") {
+            mode = DumpMode;
+        } else if (arg == L"--time") {
+            mode = TimeMode;
+            for (int k = 0; k < 4; ++k) {
+                timeArgs.push_back(value());
+            }
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (mode == DumpMode) {
+        return Dump();
+    }
+    if (mode == TimeMode) {
+        return Time(HostPath(timeArgs[0]), timeArgs[1], std::stoi(timeArgs[2]), timeArgs[3]);
+    }
+    if (options.exe.empty() || options.ui.empty()) {
+        std::fprintf(stderr, "usage: WingDriver --exe wingcg.exe --ui Unit1.ui [--resources DIR "
+                             "--m M --dpi DPI] [gtest flags]\n");
+        return 2;
+    }
+    InitCommonControls();
+    int count = static_cast<int>(rest.size());
+    ::testing::InitGoogleTest(&count, rest.data());
+    // The density checks need the caller's measurement; without it they are left out, not passed.
+    if (options.m == 0 && GTEST_FLAG_GET(filter) == "*") {
+        GTEST_FLAG_SET(filter, "-Density*");
+    }
+    return RUN_ALL_TESTS();
+}
