@@ -62,9 +62,11 @@ TForm::TForm(const std::string& className, const PublishedMethods& methods)
 
 TForm::TForm(::Layout layout, const std::string& className, const PublishedMethods& methods)
     : TControl(layout.form, nullptr), className_(className), layout_(std::move(layout)) {
+OutputDebugStringA("P form start (layout read)"); //PROBE
     const std::string font = layout_.form.Text("Font");
     windowFont_ = StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
     CreateWindowHandle();
+OutputDebugStringA("P form window"); //PROBE
     for (const LayoutNode& child : layout_.form.children) {
         CreateComponents(child, this);
     }
@@ -74,8 +76,10 @@ TForm::TForm(::Layout layout, const std::string& className, const PublishedMetho
         }
     }
     BindHandlers(methods);
+OutputDebugStringA("P components bound"); //PROBE
     dpi_ = SystemDensity();
     PlaceOnMonitor(ApplyDensity(dpi_));
+OutputDebugStringA("P placed"); //PROBE
 }
 
 TForm::~TForm() {
@@ -181,7 +185,9 @@ SIZE TForm::ApplyDensity(UINT dpi) {
     const int height =
         FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
     const HFONT font = CreateStoredFont(windowFont_, height);
+OutputDebugStringA("P font"); //PROBE
     const int measured = MeasuredTextHeight(font);
+OutputDebugStringA("P measured"); //PROBE
     LayoutContext context;
     context.scale = LayoutScale{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
     context.textHeight = measured;
@@ -193,11 +199,28 @@ SIZE TForm::ApplyDensity(UINT dpi) {
     }
     // The old font goes only now that no control uses it any more.
     windowFontHandle_.Reset(font);
+OutputDebugStringA("P laid out"); //PROBE
     RECT outer{0, 0, context.scale(layout_.form.Int("ClientWidth", 0)),
                context.scale(layout_.form.Int("ClientHeight", 0))};
+    clientSize_ = SIZE{outer.right, outer.bottom};
     AdjustFrameForDensity(outer, kSingleFrame, 0, dpi);
     InvalidateRect(Handle(), nullptr, TRUE);
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void TForm::FitClientArea() {
+    // The frame is worked out for the new density, but a system that draws the frame at another
+    // density (Wine does) leaves the client area off by the difference: take it up here.
+    RECT client{};
+    RECT window{};
+    GetClientRect(Handle(), &client);
+    GetWindowRect(Handle(), &window);
+    const int dx = clientSize_.cx - client.right;
+    const int dy = clientSize_.cy - client.bottom;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + dx,
+                     window.bottom - window.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
 }
 
 void TForm::PlaceOnMonitor(SIZE outer) {
@@ -355,6 +378,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        FitClientArea();
         return 0;
     }
     default:

@@ -65,6 +65,8 @@ private:
     // Lays the form out for the density; returns the window's outer size there.
     SIZE ApplyDensity(UINT dpi);
     void PlaceOnMonitor(SIZE outer);
+    // Sizes the window so that its client area is the one the layout asks for.
+    void FitClientArea();
     void MoveFocus(bool backward);
     void FocusFirstControl();
     bool ClickAccelerator(WPARAM key);
@@ -77,6 +79,8 @@ private:
     GdiObject windowFontHandle_;
     HWND lastFocus_ = nullptr;
     UINT dpi_ = 96;
+    // The client area the layout asks for at the current density.
+    SIZE clientSize_{};
 };
 
 // Declares a form's field for the component of the same name in its layout. Fields are set once

@@ -72,7 +72,7 @@ start_display() {
     local n i
     for ((n = 70; n < 170; n++)); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        setsid Xvfb ":$n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset </dev/null \
+        setsid Xvfb ":$n" -screen 0 2560x1600x24 -dpi 96 -nolisten tcp -noreset </dev/null \
             >>"$session/xvfb.log" 2>&1 &
         XVFB_PID=$!
         for ((i = 0; i < 100; i++)); do

@@ -69,7 +69,7 @@ int main() {
     const int height = GetSystemMetrics(SM_CYSCREEN);
     std::printf("%d dpi, screen %dx%d\n", dpi, width, height);
     Check(dpi == 96, "the system DPI is not 96");
-    Check(width == 1280 && height == 1024, "not on the session's 1280x1024 Xvfb screen");
+    Check(width == 2560 && height == 1600, "not on the session's 2560x1600 Xvfb screen");
 
     CheckFont(screen, L"SimSun");
     CheckFont(screen, L"宋体");

@@ -61,8 +61,13 @@ struct Scale {
     int operator()(int v) const { return MulDiv(v, m, stored); }
 };
 
+int ZeroHeight(int dpi);
+
+// The layout at 96 dpi: it grows by the "0" height measured in the window font over the stored
+// one, so a face that stands in for the stored one with another height scales it too (under Wine
+// the stand-in measures 13 where the layout stores 12).
 Scale StoredScale() {
-    return {Layout().textHeight, Layout().textHeight, 96};
+    return {ZeroHeight(96), Layout().textHeight, 96};
 }
 
 // A layout font (face and styles) at a pixel height, as the program makes its fonts.
@@ -375,8 +380,8 @@ TEST(StartUp, ShowCommandSevenShowsOnlyTheTaskbarEntryUntilRestored) {
     EXPECT_FALSE(IsIconic(program.Main()));
     EXPECT_FALSE(IsZoomed(program.Main()));
     const SIZE client = remote::ClientSize(program.Main());
-    EXPECT_EQ(client.cx, Layout().clientWidth);
-    EXPECT_EQ(client.cy, Layout().clientHeight);
+    EXPECT_EQ(client.cx, StoredScale()(Layout().clientWidth));
+    EXPECT_EQ(client.cy, StoredScale()(Layout().clientHeight));
 }
 
 struct ClosePath {
