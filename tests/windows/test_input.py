@@ -89,6 +89,11 @@ class InputTest(unittest.TestCase):
         p.key("alt+x")
         self.assertEqual(p.wait_exit(10), 0)
 
+    def test_alt_f4_on_the_main_window_closes_with_zero(self):
+        p = self.program
+        p.key("alt+F4")
+        self.assertEqual(p.wait_exit(10), 0)
+
 
 if __name__ == "__main__":
     EXE, DRIVER, UI = sys.argv[1:4]

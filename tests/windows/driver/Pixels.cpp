@@ -90,6 +90,17 @@ Picture Screen(const RECT& wanted) {
     });
 }
 
+Picture DrawnIcon(HICON icon, int width, int height, std::uint32_t background) {
+    return Render(width, height, [&](HDC dc, HDC) {
+        HBRUSH brush =
+            CreateSolidBrush(RGB(background >> 16, (background >> 8) & 0xFF, background & 0xFF));
+        const RECT all{0, 0, width, height};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        return DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL) != 0;
+    });
+}
+
 bool Save(const Picture& picture, const std::wstring& path) {
     const int rowBytes = (picture.width * 3 + 3) & ~3;
     BITMAPFILEHEADER file{};

@@ -32,6 +32,8 @@ Picture Load(const std::wstring& path);
 Picture Stretch(const Picture& picture, int width, int height);
 // The screen's pixels in the rectangle (screen coordinates), clipped to the screen.
 Picture Screen(const RECT& r);
+// The icon as DrawIconEx draws it at this size over a background (0xRRGGBB).
+Picture DrawnIcon(HICON icon, int width, int height, std::uint32_t background);
 // Writes a 24-bit BMP, for looking at a failure.
 bool Save(const Picture& picture, const std::wstring& path);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Remote.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace remote {
@@ -174,6 +175,64 @@ std::string Utf8(const std::wstring& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
                         nullptr, nullptr);
     return bytes;
+}
+
+bool PutClipboardText(const std::wstring& text) {
+    // Another process may hold the clipboard for a moment.
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000)) {
+        return false;
+    }
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool put = false;
+    if (memory != nullptr) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        if (!put) {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+    return put;
+}
+
+bool PasteInto(HWND edit, int from, int to) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(edit, EM_SETSEL, static_cast<WPARAM>(from), to, SMTO_NORMAL, 2000,
+                               &result) &&
+           SendMessageTimeoutW(edit, WM_PASTE, 0, 0, SMTO_NORMAL, 2000, &result);
+}
+
+RenamedCopy::RenamedCopy(const std::wstring& file, const std::wstring& name) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, temp) == 0) {
+        throw std::runtime_error("no temp folder");
+    }
+    for (int n = 0; folder_.empty(); ++n) {
+        const std::wstring folder = temp + std::wstring(L"wingcg-copy-") +
+                                    std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                    std::to_wstring(n);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            folder_ = folder;
+        } else if (GetLastError() != ERROR_ALREADY_EXISTS || n > 100) {
+            throw std::runtime_error("cannot make " + Utf8(folder));
+        }
+    }
+    path_ = folder_ + L"\\" + name;
+    if (!CopyFileW(file.c_str(), path_.c_str(), TRUE)) {
+        const DWORD error = GetLastError();
+        RemoveDirectoryW(folder_.c_str());
+        throw std::runtime_error("cannot copy to " + Utf8(path_) + " (error " +
+                                 std::to_string(error) + ")");
+    }
+}
+
+RenamedCopy::~RenamedCopy() {
+    // An ended program's file may stay open for a moment.
+    WaitUntil([&] { return DeleteFileW(path_.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; },
+              2000, 50);
+    RemoveDirectoryW(folder_.c_str());
 }
 
 } // namespace remote

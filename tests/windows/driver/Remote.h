@@ -57,4 +57,27 @@ SIZE ClientSize(HWND window);
 
 std::string Utf8(const std::wstring& text);
 
+// Puts the text on the clipboard as CF_UNICODETEXT; false when the clipboard was not had.
+bool PutClipboardText(const std::wstring& text);
+// Selects from..to in an edit control (EM_SETSEL) and pastes over it (WM_PASTE); false when the
+// program did not answer.
+bool PasteInto(HWND edit, int from, int to);
+
+// A copy of a file under another name, in a folder of its own under the temp folder; the copy
+// and the folder go at destruction, so end what runs it first.
+class RenamedCopy {
+public:
+    // Throws std::runtime_error when the folder or the copy cannot be made.
+    RenamedCopy(const std::wstring& file, const std::wstring& name);
+    ~RenamedCopy();
+    RenamedCopy(const RenamedCopy&) = delete;
+    RenamedCopy& operator=(const RenamedCopy&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+
+private:
+    std::wstring folder_;
+    std::wstring path_;
+};
+
 } // namespace remote

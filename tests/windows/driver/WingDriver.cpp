@@ -118,7 +118,8 @@ std::wstring Describe(const RECT& r) {
 // insists on exit code 0 unless the test already ended it.
 class Program {
 public:
-    explicit Program(int showCommand = -1) : process_(options.exe, showCommand) {
+    explicit Program(int showCommand = -1, const std::wstring& exe = options.exe)
+        : process_(exe, showCommand) {
         WaitForInputIdle(process_.Handle(), kStartMs);
         main_ = process_.WaitTopLevel(L"TForm1", kStartMs,
                                       showCommand != SW_SHOWMINNOACTIVE &&
@@ -148,6 +149,21 @@ public:
         return remote::WaitUntil([&] { return Result() == expected; }, kStepMs);
     }
     std::vector<HWND> Boxes() const { return process_.TopLevels(L"#32770"); }
+    // Sets 1, 5, -1, which divides by zero, and waits for the box; nullptr when none shows.
+    HWND OpenErrorBox() const {
+        SetFields(L"1", L"5", L"2");
+        // The box opens inside the change, so the setting does not return while it is open.
+        remote::SetText(Control(L"Edit3"), L"-1", 200);
+        HWND box = nullptr;
+        remote::WaitUntil(
+            [&] {
+                const std::vector<HWND> boxes = Boxes();
+                box = boxes.empty() ? nullptr : boxes.front();
+                return box != nullptr && IsWindowVisible(box);
+            },
+            kStepMs);
+        return box != nullptr && IsWindowVisible(box) ? box : nullptr;
+    }
 
     // Sets the three fields in order, each a change of its own.
     void SetFields(const std::wstring& r, const std::wstring& s, const std::wstring& t) const {
@@ -316,6 +332,42 @@ TEST_F(Window, ResultFollowsTheFields) {
     EXPECT_TRUE(P().WaitResult(L"CG=14.7")) << "reads " << U8(P().Result());
 }
 
+struct PasteCase {
+    const char* name;
+    const wchar_t* text;
+    int from, to; // the selection pasted over
+    const wchar_t* clipboard;
+    const wchar_t* result;
+};
+
+TEST_F(Window, PasteTakesTheClipboardUpToItsFirstControlCharacter) {
+    const PasteCase cases[] = {
+        {"line end", L"0", 0, -1, L"30\r\n", L"30"},
+        {"tab", L"0", 0, -1, L"3\t0", L"3"},
+        {"C1 control (NEL)", L"0", 0, -1, L"15\u0085x", L"15"},
+        {"DEL", L"0", 0, -1, L"7\u007f8", L"7"},
+        {"at the caret", L"45", 1, 1, L"12", L"4125"},
+        {"over part of the text", L"1005", 1, 3, L"2\n9", L"125"},
+        {"no control character", L"0", 0, -1, L"\u91cd\u5fc3 2.5", L"\u91cd\u5fc3 2.5"},
+    };
+    HWND field = P().Control(L"Edit1");
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(remote::SetText(field, c.text));
+        ASSERT_TRUE(remote::PutClipboardText(c.clipboard)) << "the clipboard is busy";
+        ASSERT_TRUE(remote::PasteInto(field, c.from, c.to));
+        EXPECT_EQ(U8(remote::Text(field)), U8(c.result));
+    }
+    // Pasted text raises the change as typed text does.
+    const std::pair<const wchar_t*, const wchar_t*> fields[] = {
+        {L"Edit1", L"30\r\n"}, {L"Edit2", L"20"}, {L"Edit3", L"15"}};
+    for (const auto& [name, clipboard] : fields) {
+        ASSERT_TRUE(remote::PutClipboardText(clipboard));
+        ASSERT_TRUE(remote::PasteInto(P().Control(name), 0, -1));
+    }
+    EXPECT_TRUE(P().WaitResult(L"CG=14.7")) << "reads " << U8(P().Result());
+}
+
 TEST_F(Window, DivisionByZeroOpensOneBoxOwnedByTheApplication) {
     P().SetFields(L"1", L"5", L"2");
     ASSERT_TRUE(remote::WaitUntil([&] { return P().Result() != L"CG=?"; }, kStepMs));
@@ -359,6 +411,47 @@ TEST_F(Window, DivisionByZeroOpensOneBoxOwnedByTheApplication) {
     P().SetFields(L"30", L"20", L"15");
     EXPECT_TRUE(P().WaitResult(L"CG=14.7")) << "reads " << U8(P().Result());
     EXPECT_TRUE(P().Boxes().empty());
+}
+
+// The box's icon: its static icon child shows what LoadIcon(nullptr, IDI_ERROR) draws. Under
+// Wine icon handles are the process's own (STM_GETICON's differs from ours, and GetIconInfo
+// refuses it), so the two are compared as drawn.
+TEST_F(Window, ErrorBoxShowsTheErrorIcon) {
+    HWND box = P().OpenErrorBox();
+    ASSERT_NE(box, nullptr) << "no error box";
+    HWND iconStatic = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (remote::ClassName(child) == L"Static" &&
+                (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                *reinterpret_cast<HWND*>(data) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&iconStatic));
+    ASSERT_NE(iconStatic, nullptr) << "no icon in the box";
+    RECT r{};
+    GetWindowRect(iconStatic, &r);
+    pixels::Picture shot;
+    pixels::Picture expected;
+    // Compared once the box has painted; the icon's corner is transparent and shows the
+    // background it was drawn on.
+    const bool same = remote::WaitUntil(
+        [&] {
+            shot = pixels::Screen(r);
+            expected = shot.Empty() ? pixels::Picture{}
+                                    : pixels::DrawnIcon(LoadIconW(nullptr, IDI_ERROR), shot.width,
+                                                        shot.height, shot.At(0, 0));
+            return !shot.Empty() && shot.rgb == expected.rgb;
+        },
+        kStepMs, 100);
+    EXPECT_TRUE(same) << "the box's icon is not the error icon (" << U8(Describe(r)) << ")";
+    if (!same) {
+        pixels::Save(shot, L"box-icon-shot.bmp");
+        pixels::Save(expected, L"box-icon-expected.bmp");
+    }
 }
 
 TEST(StartUp, ShowCommandThreeMaximises) {
@@ -409,6 +502,56 @@ INSTANTIATE_TEST_SUITE_P(
         ClosePath{"CloseToTheApplicationWindow",
                   [](const Program& p) { PostMessageW(p.App(), WM_CLOSE, 0, 0); }}),
     [](const ::testing::TestParamInfo<ClosePath>& info) { return std::string(info.param.name); });
+
+// Log-off: the query is answered yes, and the end of the session ends the program cleanly.
+TEST(LogOff, QueryAnswersYesAndTheEndExitsWithZero) {
+    Program program;
+    ASSERT_NE(program.Main(), nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(program.Main(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                    SMTO_NORMAL, kStepMs, &answer))
+        << "no answer to the query";
+    EXPECT_NE(answer, 0u);
+    EXPECT_TRUE(program.Process().Running()) << "the query alone ended it";
+    // The program may be gone before the send returns.
+    SendMessageTimeoutW(program.Main(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                        kStepMs, &answer);
+    EXPECT_EQ(program.Process().WaitExit(kStepMs), 0u);
+}
+
+// A renamed copy takes its title from its own file name: up to the first dot, the first
+// character kept and the rest lowered. The TApplication window and the error box show it.
+struct TitleCase {
+    const char* name;
+    const wchar_t* file;
+    const wchar_t* title;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Title : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(Title, FollowsTheFileName) {
+    const remote::RenamedCopy copy(options.exe, GetParam().file);
+    Program program(-1, copy.Path());
+    ASSERT_NE(program.Main(), nullptr) << "no visible TForm1 window";
+    ASSERT_NE(program.App(), nullptr) << "no TApplication window";
+    EXPECT_EQ(U8(remote::Text(program.App())), U8(GetParam().title));
+    HWND box = program.OpenErrorBox();
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(U8(remote::Text(box)), U8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Title,
+    ::testing::Values(TitleCase{"TwoDots", L"CALC.TOOL.EXE", L"Calc"},
+                      TitleCase{"Lower", L"mytool.exe", L"mytool"},
+                      TitleCase{"Space", L"Area Calc.Exe", L"Area calc"},
+                      TitleCase{"NonAscii", L"\u91cd\u5fc3Tool.exe", L"\u91cd\u5fc3tool"},
+                      TitleCase{"OnlyExtension", L".exe", L""}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 TEST(Copies, SecondCopyRunsBesideTheFirst) {
     Program first;
