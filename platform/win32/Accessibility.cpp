@@ -8,6 +8,46 @@
 
 namespace {
 
+// COM and the accessibility libraries are loaded on the first request for an object: most runs
+// meet no accessibility client, and loading them at start-up costs every run.
+struct OleLibraries {
+    decltype(&CoInitializeEx) coInitializeEx = nullptr;
+    decltype(&CoUninitialize) coUninitialize = nullptr;
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&SysAllocString) sysAllocString = nullptr;
+    bool comStarted = false;
+};
+OleLibraries ole;
+bool oleTried = false;
+
+template <class Function> void Find(HMODULE module, const char* name, Function& function) {
+    function =
+        module
+            ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+            : nullptr;
+}
+
+// The libraries, with COM started in this (the windows') thread; nullptr when that fails.
+const OleLibraries* Ole() {
+    if (!oleTried) {
+        oleTried = true;
+        const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+        const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+        const HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
+        Find(ole32, "CoInitializeEx", ole.coInitializeEx);
+        Find(ole32, "CoUninitialize", ole.coUninitialize);
+        Find(oleacc, "CreateStdAccessibleObject", ole.createStdAccessibleObject);
+        Find(oleacc, "LresultFromObject", ole.lresultFromObject);
+        Find(oleaut32, "SysAllocString", ole.sysAllocString);
+        ole.comStarted = ole.coInitializeEx && ole.coUninitialize &&
+                         SUCCEEDED(ole.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    const bool usable = ole.comStarted && ole.createStdAccessibleObject && ole.lresultFromObject &&
+                        ole.sysAllocString;
+    return usable ? &ole : nullptr;
+}
+
 bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
@@ -20,8 +60,8 @@ public:
     // The object with one reference, or nullptr.
     static NamedAccessible* Create(HWND window, const std::wstring& name) {
         auto* object = new NamedAccessible(window, name);
-        if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&object->inner_)))) {
+        if (FAILED(ole.createStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                 reinterpret_cast<void**>(&object->inner_)))) {
             object->Release();
             return nullptr;
         }
@@ -78,7 +118,7 @@ public:
             if (!result) {
                 return S_OK;
             }
-            VariantInit(result);
+            result->vt = VT_EMPTY;
             BSTR name = nullptr;
             const HRESULT hr = get_accName(Self(), &name);
             if (SUCCEEDED(hr)) {
@@ -108,7 +148,7 @@ public:
         if (!name) {
             return E_POINTER;
         }
-        *name = SysAllocString(name_.c_str());
+        *name = ole.sysAllocString(name_.c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -183,8 +223,7 @@ private:
     }
 
     static VARIANT Self() {
-        VARIANT self;
-        VariantInit(&self);
+        VARIANT self{};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         return self;
@@ -209,20 +248,13 @@ private:
 
 } // namespace
 
-void SetAccessibleName(HWND window, const std::wstring& name) {
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return; // no annotation service: the window's answer to WM_GETOBJECT still names it
-    }
-    services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                             PROPID_ACC_NAME, name.c_str());
-    services->Release();
-}
-
 LRESULT AnswerAccessibleObject(HWND window, const std::wstring& name, WPARAM wParam,
                                LPARAM lParam) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) {
+        return 0;
+    }
+    const OleLibraries* libraries = Ole();
+    if (!libraries) {
         return 0;
     }
     NamedAccessible* object = NamedAccessible::Create(window, name);
@@ -230,8 +262,15 @@ LRESULT AnswerAccessibleObject(HWND window, const std::wstring& name, WPARAM wPa
         return 0;
     }
     // The result holds its own reference; ours goes, so the client's is the last one.
-    const LRESULT result =
-        LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+    const LRESULT result = libraries->lresultFromObject(__uuidof(IAccessible), wParam,
+                                                        static_cast<IAccessible*>(object));
     object->Release();
     return FAILED(static_cast<HRESULT>(result)) ? 0 : result;
+}
+
+void EndAccessibility() {
+    if (ole.comStarted) {
+        ole.comStarted = false;
+        ole.coUninitialize();
+    }
 }

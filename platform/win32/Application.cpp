@@ -2,12 +2,12 @@
 #include "platform/win32/Application.h"
 
 #include "platform/AppText.h"
+#include "platform/win32/Accessibility.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/ScreenDensity.h"
 #include "platform/win32/Text.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 TApplication* Application = nullptr;
 
@@ -76,7 +76,6 @@ TApplication::TApplication(int, char*[])
     RequestPerMonitorDensity();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
-    comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     CreateHandle();
 }
 
@@ -89,9 +88,7 @@ TApplication::~TApplication() {
     if (handle_) {
         DestroyWindow(handle_);
     }
-    if (comReady_) {
-        CoUninitialize();
-    }
+    EndAccessibility();
     Application = nullptr;
 }
 
@@ -104,7 +101,7 @@ void TApplication::CreateHandle() {
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
     windowClass.hIconSm = static_cast<HICON>(
         LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kApplicationClass;
     RegisterClassExW(&windowClass);
@@ -120,7 +117,7 @@ void TApplication::CreateHandle() {
         SendMessageW(handle_, WM_SETICON, ICON_BIG,
                      reinterpret_cast<LPARAM>(
                          LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR)));
+                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED)));
         SendMessageW(handle_, WM_SETICON, ICON_SMALL,
                      reinterpret_cast<LPARAM>(windowClass.hIconSm));
     }

@@ -2,15 +2,15 @@
 // TApplication: the one application object of the process.
 //
 // It is made in main() before anything else and sets the process up the way the window expects
-// it: per-monitor density awareness where the system has it, the common controls, COM for the
-// accessibility annotations. Its own window, hidden behind a zero size, carries the title
-// (the executable's name) and the icon, owns every form and error box and so stands for the
-// program on the taskbar: minimising the main form minimises it, and restoring it shows the main
-// form again. It owns the forms it creates and destroys them before itself, runs the message
-// loop (where the forms see keystrokes first), and is the one place where failures are reported:
-// every failure that escapes an event handler comes to ReportFailure and, unless it is a silent
-// abort, is shown in a modal error box, after which the loop goes on. A failure of the start-up
-// is shown in the same box.
+// it: per-monitor density awareness where the system has it, the common controls (COM waits
+// for the first accessibility client, see Accessibility.h). Its own window, hidden behind a zero
+// size, carries the title (the executable's name) and the icon, owns every form and error box and
+// so stands for the program on the taskbar: minimising the main form minimises it, and restoring it
+// shows the main form again. It owns the forms it creates and destroys them before itself, runs the
+// message loop (where the forms see keystrokes first), and is the one place where failures are
+// reported: every failure that escapes an event handler comes to ReportFailure and, unless it is a
+// silent abort, is shown in a modal error box, after which the loop goes on. A failure of the
+// start-up is shown in the same box.
 #pragma once
 
 #include "platform/Exceptions.h"
@@ -88,7 +88,6 @@ private:
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
     bool minimized_ = false;
-    bool comReady_ = false;
 };
 
 // The application object of the process, valid while it exists.

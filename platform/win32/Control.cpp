@@ -28,6 +28,35 @@ HFONT CreateStoredFont(const StoredFont& font, int height) {
                        WideFromUtf8(font.face).c_str());
 }
 
+FontSet& FontSet::operator=(FontSet&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        fonts_.swap(other.fonts_);
+    }
+    return *this;
+}
+
+HFONT FontSet::Get(const StoredFont& font, int height) {
+    for (const Entry& entry : fonts_) {
+        if (entry.height == height && entry.bold == font.bold &&
+            entry.underline == font.underline && entry.face == font.face) {
+            return entry.handle;
+        }
+    }
+    const HFONT made = CreateStoredFont(font, height);
+    if (made) {
+        fonts_.push_back(Entry{font.face, height, font.bold, font.underline, made});
+    }
+    return made;
+}
+
+void FontSet::Clear() {
+    for (const Entry& entry : fonts_) {
+        DeleteObject(entry.handle);
+    }
+    fonts_.clear();
+}
+
 TControl::TControl(const LayoutNode& node, TControl* parent)
     : name_(node.name), parent_(parent), bounds_(node.geometry.value_or(LayoutRect{})) {
     if (const std::string* font = node.Find("Font")) {
@@ -116,9 +145,9 @@ HFONT TControl::FontHandle(const LayoutContext& context) {
     if (!ownFont_) {
         return context.windowFont;
     }
-    previousFont_.Reset(font_.Release());
-    font_.Reset(CreateStoredFont(*ownFont_, context.scale(ownFont_->height)));
-    return static_cast<HFONT>(font_.Get());
+    const int height = context.scale(ownFont_->height);
+    return context.fonts ? context.fonts->Get(*ownFont_, height)
+                         : context.windowFont; // no set to keep a font of its own in
 }
 
 COLORREF TControl::TextColor(const LayoutContext& context) const {
@@ -133,7 +162,6 @@ void TControl::Layout(const LayoutContext& context) {
     SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(context)), TRUE);
-    previousFont_.Reset();
 }
 
 void TControl::PaintBackground(HDC dc, const RECT& area) {

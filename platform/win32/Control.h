@@ -19,6 +19,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+class FontSet;
 
 // What laying a form out at one density needs.
 struct LayoutContext {
@@ -26,6 +29,7 @@ struct LayoutContext {
     int textHeight = 12; // the measured height of "0" in the window font
     HFONT windowFont = nullptr;
     COLORREF windowTextColor = 0;
+    FontSet* fonts = nullptr; // where the controls' own fonts come from
 };
 
 // Owns a GDI object.
@@ -51,6 +55,30 @@ public:
 
 private:
     HGDIOBJ object_ = nullptr;
+};
+
+// The fonts of one layout pass, one per distinct face, height and style, shared by every control
+// that asks for it: each new font costs the system a lookup and its own glyph metrics.
+class FontSet {
+public:
+    FontSet() = default;
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+    FontSet(FontSet&& other) noexcept { fonts_.swap(other.fonts_); }
+    FontSet& operator=(FontSet&& other) noexcept;
+    ~FontSet() { Clear(); }
+    HFONT Get(const StoredFont& font, int height);
+
+private:
+    struct Entry {
+        std::string face;
+        int height;
+        bool bold;
+        bool underline;
+        HFONT handle;
+    };
+    void Clear();
+    std::vector<Entry> fonts_;
 };
 
 // The colour a layout's colour stands for on this desktop.
@@ -116,8 +144,6 @@ private:
     TControl* parent_;
     LayoutRect bounds_;
     std::optional<StoredFont> ownFont_;
-    GdiObject font_;         // the own font at the current density
-    GdiObject previousFont_; // kept until the window has taken the new one
     HWND handle_ = nullptr;
     bool tabStop_ = false;
 };

@@ -42,9 +42,6 @@ TEdit::TEdit(const LayoutNode& node, TControl* parent, int id) : TControl(node, 
     }
     CreateHandle(L"Edit", WideFromUtf8(node.Text("text")), style, id);
     accessibleName_ = WideFromUtf8(node.Text("accessibleName"));
-    if (!accessibleName_.empty()) {
-        SetAccessibleName(Handle(), accessibleName_);
-    }
 }
 
 std::string TEdit::Text() const {

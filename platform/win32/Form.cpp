@@ -46,7 +46,7 @@ void RegisterFormClass(const std::wstring& name) {
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
     windowClass.hIconSm = static_cast<HICON>(
         LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = name.c_str();
@@ -62,11 +62,9 @@ TForm::TForm(const std::string& className, const PublishedMethods& methods)
 
 TForm::TForm(::Layout layout, const std::string& className, const PublishedMethods& methods)
     : TControl(layout.form, nullptr), className_(className), layout_(std::move(layout)) {
-OutputDebugStringA("P form start (layout read)"); //PROBE
     const std::string font = layout_.form.Text("Font");
     windowFont_ = StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
     CreateWindowHandle();
-OutputDebugStringA("P form window"); //PROBE
     for (const LayoutNode& child : layout_.form.children) {
         CreateComponents(child, this);
     }
@@ -76,10 +74,8 @@ OutputDebugStringA("P form window"); //PROBE
         }
     }
     BindHandlers(methods);
-OutputDebugStringA("P components bound"); //PROBE
     dpi_ = SystemDensity();
     PlaceOnMonitor(ApplyDensity(dpi_));
-OutputDebugStringA("P placed"); //PROBE
 }
 
 TForm::~TForm() {
@@ -184,22 +180,21 @@ SIZE TForm::ApplyDensity(UINT dpi) {
     const int storedDensity = layout_.form.Int("PixelsPerInch", kDesignDensity);
     const int height =
         FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
-    const HFONT font = CreateStoredFont(windowFont_, height);
-OutputDebugStringA("P font"); //PROBE
+    FontSet fonts;
+    const HFONT font = fonts.Get(windowFont_, height);
     const int measured = MeasuredTextHeight(font);
-OutputDebugStringA("P measured"); //PROBE
     LayoutContext context;
     context.scale = LayoutScale{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
     context.textHeight = measured;
     context.windowFont = font;
+    context.fonts = &fonts;
     context.windowTextColor =
         windowFont_.color ? ColorOf(*windowFont_.color) : GetSysColor(COLOR_WINDOWTEXT);
     for (const auto& control : components_) {
         control->Layout(context);
     }
-    // The old font goes only now that no control uses it any more.
-    windowFontHandle_.Reset(font);
-OutputDebugStringA("P laid out"); //PROBE
+    // The old fonts go only now that no control uses them any more.
+    fonts_ = std::move(fonts);
     RECT outer{0, 0, context.scale(layout_.form.Int("ClientWidth", 0)),
                context.scale(layout_.form.Int("ClientHeight", 0))};
     clientSize_ = SIZE{outer.right, outer.bottom};

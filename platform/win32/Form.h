@@ -76,7 +76,7 @@ private:
     std::vector<std::unique_ptr<TControl>> components_; // in creation order
     std::vector<TControl*> tabOrder_;
     StoredFont windowFont_;
-    GdiObject windowFontHandle_;
+    FontSet fonts_; // the window font and the controls' own, at the current density
     HWND lastFocus_ = nullptr;
     UINT dpi_ = 96;
     // The client area the layout asks for at the current density.

@@ -30,17 +30,25 @@ void TLabel::SetCaption(const std::string& utf8) {
 }
 
 void TLabel::Layout(const LayoutContext& context) {
-    TControl::Layout(context);
     font_ = FontHandle(context);
     color_ = TextColor(context);
-    AdjustBounds();
+    // One move to the place and size the label ends with: each move of a window costs a round
+    // trip to the window system.
+    RECT r = ScaledBounds(context);
+    if (autoSize_ && font_) {
+        const SIZE size = CaptionSize();
+        r.right = r.left + size.cx;
+        r.bottom = r.top + size.cy;
+    }
+    SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The label paints itself (Paint) and is invalidated below; the font is set for those who
+    // ask the window for it.
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-void TLabel::AdjustBounds() {
-    if (!autoSize_ || !font_) {
-        return;
-    }
+SIZE TLabel::CaptionSize() const {
     const HDC dc = GetDC(Handle());
     const HGDIOBJ old = SelectObject(dc, font_);
     const std::wstring text = WideFromUtf8(caption_);
@@ -53,8 +61,16 @@ void TLabel::AdjustBounds() {
     }
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
+    return SIZE{r.right, r.bottom};
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_ || !font_) {
+        return;
+    }
+    const SIZE size = CaptionSize();
     // Moving the edge repaints what the old rectangle covered in the container.
-    SetWindowPos(Handle(), nullptr, 0, 0, r.right, r.bottom,
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -29,6 +29,8 @@ protected:
 
 private:
     void AdjustBounds();
+    // The caption's size in the label's font.
+    SIZE CaptionSize() const;
     void Paint(HDC dc);
 
     std::string caption_;
