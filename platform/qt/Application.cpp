@@ -2,6 +2,7 @@
 #include "platform/qt/Application.h"
 
 #include "platform/AppText.h"
+#include "platform/FailureReport.h"
 #include "platform/qt/Dispatch.h"
 #include "platform/qt/Form.h"
 #include "platform/qt/StartupMessages.h"
@@ -128,20 +129,9 @@ void TApplication::ReportFailure(QObject* sender, std::exception_ptr failure) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EAbort&) {
-        // A silent abort is how a handler cancels without telling the user anything.
-        return;
-    } catch (const Exception& e) {
-        if (OnException) {
-            OnException(sender, e);
-            return;
-        }
-    } catch (...) {
-        // Any other failure is shown, as is an Exception that nobody else receives.
+    if (!DisposeWithoutBox(failure, sender, OnException)) {
+        ShowErrorBox(failure);
     }
-    ShowErrorBox(failure);
 }
 
 void TApplication::ShowErrorBox(std::exception_ptr failure) {

@@ -2,6 +2,7 @@
 #include "platform/win32/Application.h"
 
 #include "platform/AppText.h"
+#include "platform/FailureReport.h"
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/ScreenDensity.h"
@@ -262,20 +263,9 @@ void TApplication::Restore() {
 
 void TApplication::ReportFailure(TObject* sender, std::exception_ptr failure) {
     ReleaseCapture();
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EAbort&) {
-        // A silent abort is how a handler cancels without telling the user anything.
-        return;
-    } catch (const Exception& e) {
-        if (OnException) {
-            OnException(sender, e);
-            return;
-        }
-    } catch (...) {
-        // Any other failure is shown, as is an Exception that nobody else receives.
+    if (!DisposeWithoutBox(failure, sender, OnException)) {
+        ShowErrorBox(failure);
     }
-    ShowErrorBox(failure);
 }
 
 void TApplication::ShowErrorBox(std::exception_ptr failure) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/Exceptions.h"
+#include "platform/FormCreation.h"
 #include "platform/win32/Dispatch.h"
 
 #include <windows.h>
@@ -43,15 +44,7 @@ public:
     // is valid while the form loads; on a failure the reference is null again and the failure
     // passes on. The first form created becomes the main form.
     template <class TFormClass> void CreateForm(TFormClass*& reference) {
-        void* memory = ::operator new(sizeof(TFormClass));
-        reference = static_cast<TFormClass*>(memory);
-        try {
-            new (memory) TFormClass();
-        } catch (...) {
-            reference = nullptr;
-            ::operator delete(memory);
-            throw;
-        }
+        ConstructForm(reference);
         Adopt(reference);
     }
 
@@ -92,15 +85,3 @@ private:
 
 // The application object of the process, valid while it exists.
 extern TApplication* Application;
-
-// The body of the program's entry point: makes the main form, runs the loop, and shows any
-// failure of the start-up, a silent abort included, in the error box. Always returns 0.
-template <class TFormClass> int RunMainForm(TFormClass*& reference) {
-    try {
-        Application->CreateForm(reference);
-        Application->Run();
-    } catch (...) {
-        Application->ShowErrorBox(std::current_exception());
-    }
-    return 0;
-}
