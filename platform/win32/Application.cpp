@@ -105,6 +105,8 @@ void TApplication::CreateHandle() {
                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kApplicationClass;
+    // The class's icons are the window's: the taskbar entry shows them without a WM_SETICON,
+    // each of which would have the window system convert the icon again.
     RegisterClassExW(&windowClass);
     // In the middle of the primary work area, so that a system that draws it anyway draws it
     // somewhere sensible.
@@ -114,14 +116,6 @@ void TApplication::CreateHandle() {
                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                               (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0,
                               nullptr, nullptr, instance, this);
-    if (handle_) {
-        SendMessageW(handle_, WM_SETICON, ICON_BIG,
-                     reinterpret_cast<LPARAM>(
-                         LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED)));
-        SendMessageW(handle_, WM_SETICON, ICON_SMALL,
-                     reinterpret_cast<LPARAM>(windowClass.hIconSm));
-    }
 }
 
 void TApplication::Adopt(TForm* form) {

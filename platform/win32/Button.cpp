@@ -5,7 +5,8 @@
 
 #include "platform/win32/Text.h"
 
-TButton::TButton(const LayoutNode& node, TControl* parent, int id) : TControl(node, parent) {
+TButton::TButton(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context)
+    : TControl(node, parent) {
     SetTabStop(true);
     const std::wstring caption = WideFromUtf8(node.Text("Caption"));
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -18,7 +19,7 @@ TButton::TButton(const LayoutNode& node, TControl* parent, int id) : TControl(no
             ++i; // "&&" is an ampersand
         }
     }
-    CreateHandle(L"Button", caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id);
+    CreateHandle(context, L"Button", caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id);
 }
 
 void TButton::Click() {

@@ -10,7 +10,7 @@
 
 class TButton : public TControl {
 public:
-    TButton(const LayoutNode& node, TControl* parent, int id);
+    TButton(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context);
 
     // The access key in capitals, or 0 when the caption has none.
     wchar_t AccelChar() const { return accelChar_; }

@@ -76,9 +76,9 @@ TControl* TControl::FromHandle(HWND window) {
     return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
 }
 
-void TControl::CreateHandle(const wchar_t* windowClass, const std::wstring& text, DWORD style,
-                            int id, DWORD exStyle) {
-    const RECT r{bounds_.x, bounds_.y, bounds_.x + bounds_.width, bounds_.y + bounds_.height};
+void TControl::CreateHandle(const LayoutContext& context, const wchar_t* windowClass,
+                            const std::wstring& text, DWORD style, int id, DWORD exStyle) {
+    const RECT r = PlacedBounds(context);
     handle_ = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, parent_->ClientHandle(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -141,7 +141,7 @@ RECT TControl::ScaledBounds(const LayoutContext& context) const {
                 s(bounds_.y + bounds_.height)};
 }
 
-HFONT TControl::FontHandle(const LayoutContext& context) {
+HFONT TControl::FontHandle(const LayoutContext& context) const {
     if (!ownFont_) {
         return context.windowFont;
     }
@@ -158,10 +158,19 @@ void TControl::Layout(const LayoutContext& context) {
     if (!handle_) {
         return;
     }
-    const RECT r = ScaledBounds(context);
-    SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(context)), TRUE);
+    MoveTo(PlacedBounds(context));
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(context)), FALSE);
+}
+
+void TControl::MoveTo(const RECT& bounds) {
+    RECT now{};
+    GetWindowRect(handle_, &now);
+    MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &bounds)) {
+        return;
+    }
+    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TControl::PaintBackground(HDC dc, const RECT& area) {

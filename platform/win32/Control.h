@@ -29,7 +29,8 @@ struct LayoutContext {
     int textHeight = 12; // the measured height of "0" in the window font
     HFONT windowFont = nullptr;
     COLORREF windowTextColor = 0;
-    FontSet* fonts = nullptr; // where the controls' own fonts come from
+    FontSet* fonts = nullptr;  // where the controls' own fonts come from
+    HDC measuringDc = nullptr; // for text sizes before a control has a window
 };
 
 // Owns a GDI object.
@@ -101,7 +102,7 @@ public:
     // The control of a window made by a control, or nullptr.
     static TControl* FromHandle(HWND window);
 
-    // Places the control and gives it its font at the context's density.
+    // Places the control and gives it its font at the context's density. The caller repaints.
     virtual void Layout(const LayoutContext& context);
 
     // A child's notification (WM_COMMAND) or colour request (WM_CTLCOLOR*), handed back to it by
@@ -116,9 +117,10 @@ public:
     virtual void FocusedByKeyboard() { SetFocus(handle_); }
 
 protected:
-    // Makes the control's window (a child of the parent's client window) and attaches it.
-    void CreateHandle(const wchar_t* windowClass, const std::wstring& text, DWORD style, int id,
-                      DWORD exStyle = 0);
+    // Makes the control's window (a child of the parent's client window) where the context
+    // places it, and attaches it: a window made in its place need not be moved again.
+    void CreateHandle(const LayoutContext& context, const wchar_t* windowClass,
+                      const std::wstring& text, DWORD style, int id, DWORD exStyle = 0);
     // Keeps this control with the window and runs its messages through HandleMessage.
     void Attach(HWND window);
     // Runs a message the control does not handle itself through the window's own procedure.
@@ -129,7 +131,13 @@ protected:
 
     // The rectangle at the context's density, in the parent's client coordinates.
     RECT ScaledBounds(const LayoutContext& context) const;
-    HFONT FontHandle(const LayoutContext& context);
+    // Where the window goes at the context's density (the scaled rectangle unless the control
+    // sizes itself).
+    virtual RECT PlacedBounds(const LayoutContext& context) const { return ScaledBounds(context); }
+    // Moves the window there unless it is there already: each move costs a round trip to the
+    // window system.
+    void MoveTo(const RECT& bounds);
+    HFONT FontHandle(const LayoutContext& context) const;
     COLORREF TextColor(const LayoutContext& context) const;
 
     const LayoutRect& StoredBounds() const { return bounds_; }

@@ -34,13 +34,14 @@ std::wstring ClipboardLine(HWND owner) {
 
 } // namespace
 
-TEdit::TEdit(const LayoutNode& node, TControl* parent, int id) : TControl(node, parent) {
+TEdit::TEdit(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context)
+    : TControl(node, parent) {
     SetTabStop(true);
     DWORD style = WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
     if (node.Bool("frame", true)) {
         style |= WS_BORDER;
     }
-    CreateHandle(L"Edit", WideFromUtf8(node.Text("text")), style, id);
+    CreateHandle(context, L"Edit", WideFromUtf8(node.Text("text")), style, id);
     accessibleName_ = WideFromUtf8(node.Text("accessibleName"));
 }
 

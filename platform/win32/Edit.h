@@ -14,7 +14,7 @@
 
 class TEdit : public TControl {
 public:
-    TEdit(const LayoutNode& node, TControl* parent, int id);
+    TEdit(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context);
 
     // The field's text in UTF-8.
     std::string Text() const;

@@ -23,14 +23,32 @@ constexpr int kDesignTextHeight = 12;
 constexpr DWORD kSingleFrame =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 
+// A memory device context like the screen's, to measure text in before any window exists.
+class MeasuringDc {
+public:
+    MeasuringDc() : dc_(CreateCompatibleDC(nullptr)) {}
+    MeasuringDc(const MeasuringDc&) = delete;
+    MeasuringDc& operator=(const MeasuringDc&) = delete;
+    ~MeasuringDc() {
+        if (dc_) {
+            DeleteDC(dc_);
+        }
+    }
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
 // The height of "0" in the font: what the layout scales by.
-int MeasuredTextHeight(HFONT font) {
-    const HDC dc = GetDC(nullptr);
+int MeasuredTextHeight(HDC dc, HFONT font) {
+    if (!dc) {
+        return kDesignTextHeight;
+    }
     const HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
     GetTextExtentPoint32W(dc, L"0", 1, &size);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return size.cy > 0 ? size.cy : kDesignTextHeight;
 }
 
@@ -64,9 +82,14 @@ TForm::TForm(::Layout layout, const std::string& className, const PublishedMetho
     : TControl(layout.form, nullptr), className_(className), layout_(std::move(layout)) {
     const std::string font = layout_.form.Text("Font");
     windowFont_ = StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
-    CreateWindowHandle();
+    dpi_ = SystemDensity();
+    // Everything is made in its place at the screen's density: no window is moved before the
+    // form is shown.
+    const MeasuringDc measuring;
+    const LayoutContext context = ContextFor(dpi_, fonts_, measuring.Get());
+    CreateWindowHandle(PlaceOnMonitor(FrameSize(context, dpi_)));
     for (const LayoutNode& child : layout_.form.children) {
-        CreateComponents(child, this);
+        CreateComponents(child, this, context);
     }
     for (const std::string& name : layout_.tabStops) {
         if (TControl* control = FindComponent(name.c_str()); control && control->Handle()) {
@@ -74,8 +97,6 @@ TForm::TForm(::Layout layout, const std::string& className, const PublishedMetho
         }
     }
     BindHandlers(methods);
-    dpi_ = SystemDensity();
-    PlaceOnMonitor(ApplyDensity(dpi_));
 }
 
 TForm::~TForm() {
@@ -85,30 +106,31 @@ TForm::~TForm() {
     }
 }
 
-void TForm::CreateWindowHandle() {
+void TForm::CreateWindowHandle(const RECT& frame) {
     const std::wstring windowClass = WideFromUtf8(className_);
     RegisterFormClass(windowClass);
     const HWND owner = Application ? Application->Handle() : nullptr;
     const HWND window = CreateWindowExW(
         0, windowClass.c_str(), WideFromUtf8(layout_.form.Text("windowTitle")).c_str(),
-        kSingleFrame, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+        kSingleFrame, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+        owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) {
         throw Exception("Cannot create the window of " + className_);
     }
     Attach(window);
 }
 
-void TForm::CreateComponents(const LayoutNode& node, TControl* parent) {
+void TForm::CreateComponents(const LayoutNode& node, TControl* parent,
+                             const LayoutContext& context) {
     // Control IDs follow the creation order, counting the windowless components too.
     const int id = static_cast<int>(components_.size()) + 1;
     std::unique_ptr<TControl> control;
     if (node.className == "TLabel") {
-        control = std::make_unique<TLabel>(node, parent, id);
+        control = std::make_unique<TLabel>(node, parent, id, context);
     } else if (node.className == "TEdit") {
-        control = std::make_unique<TEdit>(node, parent, id);
+        control = std::make_unique<TEdit>(node, parent, id, context);
     } else if (node.className == "TButton") {
-        control = std::make_unique<TButton>(node, parent, id);
+        control = std::make_unique<TButton>(node, parent, id, context);
     } else if (node.className == "TImage") {
         auto image = std::make_unique<TImage>(node, parent);
         if (auto* sheet = dynamic_cast<TTabSheet*>(parent)) {
@@ -116,20 +138,23 @@ void TForm::CreateComponents(const LayoutNode& node, TControl* parent) {
         }
         control = std::move(image);
     } else if (node.className == "TPageControl") {
-        control = std::make_unique<TPageControl>(node, parent, id);
+        control = std::make_unique<TPageControl>(node, parent, id, context);
     } else if (node.className == "TTabSheet") {
         auto* pages = dynamic_cast<TPageControl*>(parent);
         if (!pages) {
             throw Exception("Page " + node.name + " outside a page control in " + className_);
         }
-        control = std::make_unique<TTabSheet>(node, pages, id);
+        control = std::make_unique<TTabSheet>(node, pages, id, context);
     } else {
         throw Exception("Class " + node.className + " not found");
     }
     TControl* const made = control.get();
     components_.push_back(std::move(control));
+    // The font, the picture and what else the density decides; the children of a page control
+    // need its font in place to find its display area.
+    made->Layout(context);
     for (const LayoutNode& child : node.children) {
-        CreateComponents(child, made);
+        CreateComponents(child, made, context);
     }
 }
 
@@ -176,31 +201,43 @@ void TForm::BindHandlers(const PublishedMethods& methods) {
     }
 }
 
-SIZE TForm::ApplyDensity(UINT dpi) {
+LayoutContext TForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const {
     const int storedDensity = layout_.form.Int("PixelsPerInch", kDesignDensity);
     const int height =
         FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
-    FontSet fonts;
     const HFONT font = fonts.Get(windowFont_, height);
-    const int measured = MeasuredTextHeight(font);
+    const int measured = MeasuredTextHeight(measuringDc, font);
     LayoutContext context;
     context.scale = LayoutScale{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
     context.textHeight = measured;
     context.windowFont = font;
     context.fonts = &fonts;
+    context.measuringDc = measuringDc;
     context.windowTextColor =
         windowFont_.color ? ColorOf(*windowFont_.color) : GetSysColor(COLOR_WINDOWTEXT);
+    return context;
+}
+
+SIZE TForm::FrameSize(const LayoutContext& context, UINT dpi) {
+    RECT outer{0, 0, context.scale(layout_.form.Int("ClientWidth", 0)),
+               context.scale(layout_.form.Int("ClientHeight", 0))};
+    clientSize_ = SIZE{outer.right, outer.bottom};
+    AdjustFrameForDensity(outer, kSingleFrame, 0, dpi);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+SIZE TForm::ApplyDensity(UINT dpi) {
+    const MeasuringDc measuring;
+    FontSet fonts;
+    const LayoutContext context = ContextFor(dpi, fonts, measuring.Get());
     for (const auto& control : components_) {
         control->Layout(context);
     }
     // The old fonts go only now that no control uses them any more.
     fonts_ = std::move(fonts);
-    RECT outer{0, 0, context.scale(layout_.form.Int("ClientWidth", 0)),
-               context.scale(layout_.form.Int("ClientHeight", 0))};
-    clientSize_ = SIZE{outer.right, outer.bottom};
-    AdjustFrameForDensity(outer, kSingleFrame, 0, dpi);
-    InvalidateRect(Handle(), nullptr, TRUE);
-    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+    RedrawWindow(Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return FrameSize(context, dpi);
 }
 
 void TForm::FitClientArea() {
@@ -218,7 +255,7 @@ void TForm::FitClientArea() {
     }
 }
 
-void TForm::PlaceOnMonitor(SIZE outer) {
+RECT TForm::PlaceOnMonitor(SIZE outer) const {
     const ScreenRect frame{layout_.form.Int("Left", 0), layout_.form.Int("Top", 0), outer.cx,
                            outer.cy};
     const RECT wanted{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
@@ -228,8 +265,7 @@ void TForm::PlaceOnMonitor(SIZE outer) {
     const RECT& work = monitor.rcWork;
     const ScreenPoint place = PlaceOnScreen(
         frame, ScreenRect{work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(Handle(), nullptr, place.x, place.y, outer.cx, outer.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return RECT{place.x, place.y, place.x + outer.cx, place.y + outer.cy};
 }
 
 void TForm::Close() {

@@ -59,12 +59,19 @@ private:
 
     TControl* FindComponent(const char* name) const;
     [[noreturn]] void MissingComponent(const char* name) const;
-    void CreateWindowHandle();
-    void CreateComponents(const LayoutNode& node, TControl* parent);
+    // What laying the form out at the density needs; the fonts made for it go into fonts.
+    LayoutContext ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const;
+    // The window's outer size for the context at the density; keeps the client size.
+    SIZE FrameSize(const LayoutContext& context, UINT dpi);
+    // The window's rectangle: the stored place, moved onto its monitor's work area.
+    RECT PlaceOnMonitor(SIZE outer) const;
+    void CreateWindowHandle(const RECT& frame);
+    // Makes the component and its children, each in its place with its font at the context's
+    // density, so that nothing needs moving before the form is shown.
+    void CreateComponents(const LayoutNode& node, TControl* parent, const LayoutContext& context);
     void BindHandlers(const PublishedMethods& methods);
-    // Lays the form out for the density; returns the window's outer size there.
+    // Lays the form out again for another density; returns the window's outer size there.
     SIZE ApplyDensity(UINT dpi);
-    void PlaceOnMonitor(SIZE outer);
     // Sizes the window so that its client area is the one the layout asks for.
     void FitClientArea();
     void MoveFocus(bool backward);

@@ -11,10 +11,10 @@ constexpr UINT kTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE;
 
 } // namespace
 
-TLabel::TLabel(const LayoutNode& node, TControl* parent, int id)
+TLabel::TLabel(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context)
     : TControl(node, parent), caption_(node.Text("Caption")),
       transparent_(node.Bool("Transparent", false)), autoSize_(node.Bool("AutoSize", true)) {
-    CreateHandle(L"Static", WideFromUtf8(caption_), WS_VISIBLE | SS_LEFT, id);
+    CreateHandle(context, L"Static", WideFromUtf8(caption_), WS_VISIBLE | SS_LEFT, id);
     if (!node.Bool("enabled", true)) {
         EnableWindow(Handle(), FALSE);
     }
@@ -29,28 +29,27 @@ void TLabel::SetCaption(const std::string& utf8) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-void TLabel::Layout(const LayoutContext& context) {
-    font_ = FontHandle(context);
-    color_ = TextColor(context);
-    // One move to the place and size the label ends with: each move of a window costs a round
-    // trip to the window system.
+RECT TLabel::PlacedBounds(const LayoutContext& context) const {
     RECT r = ScaledBounds(context);
-    if (autoSize_ && font_) {
-        const SIZE size = CaptionSize();
+    const HFONT font = FontHandle(context);
+    if (autoSize_ && font && context.measuringDc) {
+        const SIZE size = CaptionSize(context.measuringDc, font);
         r.right = r.left + size.cx;
         r.bottom = r.top + size.cy;
     }
-    SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    // The label paints itself (Paint) and is invalidated below; the font is set for those who
-    // ask the window for it.
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    InvalidateRect(Handle(), nullptr, FALSE);
+    return r;
 }
 
-SIZE TLabel::CaptionSize() const {
-    const HDC dc = GetDC(Handle());
-    const HGDIOBJ old = SelectObject(dc, font_);
+void TLabel::Layout(const LayoutContext& context) {
+    font_ = FontHandle(context);
+    color_ = TextColor(context);
+    MoveTo(PlacedBounds(context));
+    // The label paints itself (Paint); the font is set for those who ask the window for it.
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+SIZE TLabel::CaptionSize(HDC dc, HFONT font) const {
+    const HGDIOBJ old = SelectObject(dc, font);
     const std::wstring text = WideFromUtf8(caption_);
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kTextFormat | DT_CALCRECT);
@@ -60,7 +59,6 @@ SIZE TLabel::CaptionSize() const {
         r.bottom = metrics.tmHeight;
     }
     SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
     return SIZE{r.right, r.bottom};
 }
 
@@ -68,7 +66,9 @@ void TLabel::AdjustBounds() {
     if (!autoSize_ || !font_) {
         return;
     }
-    const SIZE size = CaptionSize();
+    const HDC dc = GetDC(Handle());
+    const SIZE size = CaptionSize(dc, font_);
+    ReleaseDC(Handle(), dc);
     // Moving the edge repaints what the old rectangle covered in the container.
     SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

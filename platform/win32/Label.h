@@ -16,7 +16,7 @@
 
 class TLabel : public TControl {
 public:
-    TLabel(const LayoutNode& node, TControl* parent, int id);
+    TLabel(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context);
 
     std::string Caption() const { return caption_; }
     // Setting the caption the label already has does nothing.
@@ -28,9 +28,10 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    RECT PlacedBounds(const LayoutContext& context) const override;
     void AdjustBounds();
-    // The caption's size in the label's font.
-    SIZE CaptionSize() const;
+    // The caption's size in a font, measured in dc.
+    SIZE CaptionSize(HDC dc, HFONT font) const;
     void Paint(HDC dc);
 
     std::string caption_;

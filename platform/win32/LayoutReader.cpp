@@ -8,11 +8,11 @@
 
 #include <initguid.h>
 #include <objidl.h>
-#include <shlwapi.h>
 #include <xmllite.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -22,6 +22,88 @@ template <class T> struct ComReleaser {
     void operator()(T* p) const { p->Release(); }
 };
 template <class T> using ComPtr = std::unique_ptr<T, ComReleaser<T>>;
+
+// The layout's bytes as the stream the XML reader reads: read-only, over the resource itself, so
+// that no library is loaded for it. It lives on the stack for the one read.
+class ResourceStream final : public IStream {
+public:
+    ResourceStream(const BYTE* bytes, ULONG size) : bytes_(bytes), size_(size) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) {
+            return E_POINTER;
+        }
+        if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
+            *object = static_cast<IStream*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG wanted, ULONG* read) override {
+        const ULONG count = std::min(wanted, size_ - position_);
+        std::memcpy(buffer, bytes_ + position_, count);
+        position_ += count;
+        if (read) {
+            *read = count;
+        }
+        return count == wanted ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override {
+        return STG_E_ACCESSDENIED;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin,
+                                   ULARGE_INTEGER* newPosition) override {
+        LONGLONG base = 0;
+        if (origin == STREAM_SEEK_CUR) {
+            base = position_;
+        } else if (origin == STREAM_SEEK_END) {
+            base = size_;
+        } else if (origin != STREAM_SEEK_SET) {
+            return STG_E_INVALIDFUNCTION;
+        }
+        const LONGLONG target = base + move.QuadPart;
+        if (target < 0 || target > static_cast<LONGLONG>(size_)) {
+            return STG_E_INVALIDFUNCTION;
+        }
+        position_ = static_cast<ULONG>(target);
+        if (newPosition) {
+            newPosition->QuadPart = position_;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                     ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override {
+        if (!stat) {
+            return STG_E_INVALIDPOINTER;
+        }
+        *stat = STATSTG{};
+        stat->type = STGTY_STREAM;
+        stat->cbSize.QuadPart = size_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    const BYTE* bytes_;
+    ULONG size_;
+    ULONG position_ = 0;
+};
 
 // One element of the document, the way the layout reader needs it: name, attributes, text.
 struct Element {
@@ -249,13 +331,8 @@ Layout ReadLayout(const std::string& className) {
     if (!bytes) {
         throw EResNotFound::ForResource(className);
     }
-    IStream* rawStream = SHCreateMemStream(static_cast<const BYTE*>(bytes),
-                                           static_cast<UINT>(SizeofResource(module, resource)));
-    if (!rawStream) {
-        throw std::bad_alloc();
-    }
-    const ComPtr<IStream> stream(rawStream);
-    const Element ui = ReadDocument(stream.get(), className);
+    ResourceStream stream(static_cast<const BYTE*>(bytes), SizeofResource(module, resource));
+    const Element ui = ReadDocument(&stream, className);
 
     Layout layout;
     const auto widget = std::find_if(ui.children.begin(), ui.children.end(),

@@ -29,11 +29,12 @@ void RegisterSheetClass() {
 
 } // namespace
 
-TPageControl::TPageControl(const LayoutNode& node, TControl* parent, int id)
+TPageControl::TPageControl(const LayoutNode& node, TControl* parent, int id,
+                           const LayoutContext& context)
     : TControl(node, parent) {
     SetTabStop(true);
-    CreateHandle(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                 id);
+    CreateHandle(context, WC_TABCONTROLW, L"",
+                 WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, id);
 }
 
 int TPageControl::AddTab(const std::wstring& title) {
@@ -46,21 +47,24 @@ int TPageControl::AddTab(const std::wstring& title) {
         SendMessageW(Handle(), TCM_INSERTITEMW, count, reinterpret_cast<LPARAM>(&item)));
 }
 
-TTabSheet::TTabSheet(const LayoutNode& node, TPageControl* parent, int id)
+TTabSheet::TTabSheet(const LayoutNode& node, TPageControl* parent, int id,
+                     const LayoutContext& context)
     : TControl(node, parent) {
     RegisterSheetClass();
     parent->AddTab(WideFromUtf8(node.Text("title")));
-    CreateHandle(kSheetClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
+    CreateHandle(context, kSheetClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
 }
 
-void TTabSheet::Layout(const LayoutContext&) {
-    // The page fills the display area of its tab control, whatever the layout says.
+RECT TTabSheet::PlacedBounds(const LayoutContext&) const {
+    // The tab control has its place and font by now (see TForm).
     RECT area{};
     GetClientRect(Parent()->Handle(), &area);
     SendMessageW(Parent()->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    SetWindowPos(Handle(), nullptr, area.left, area.top, area.right - area.left,
-                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(Handle(), nullptr, FALSE);
+    return area;
+}
+
+void TTabSheet::Layout(const LayoutContext& context) {
+    MoveTo(PlacedBounds(context));
 }
 
 void TTabSheet::PaintBackground(HDC dc, const RECT& area) {

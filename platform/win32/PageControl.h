@@ -15,7 +15,7 @@ class TImage;
 
 class TPageControl : public TControl {
 public:
-    TPageControl(const LayoutNode& node, TControl* parent, int id);
+    TPageControl(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context);
 
     // Adds a tab for a page; returns its index.
     int AddTab(const std::wstring& title);
@@ -23,7 +23,7 @@ public:
 
 class TTabSheet : public TControl {
 public:
-    TTabSheet(const LayoutNode& node, TPageControl* parent, int id);
+    TTabSheet(const LayoutNode& node, TPageControl* parent, int id, const LayoutContext& context);
 
     void AddImage(TImage* image) { images_.push_back(image); }
 
@@ -32,6 +32,8 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The page fills the display area of its tab control, whatever the layout says.
+    RECT PlacedBounds(const LayoutContext& context) const override;
 
 private:
     std::vector<TImage*> images_;
