@@ -1,31 +1,10 @@
 // SPDX-License-Identifier: MIT
-// How components call the program's event handlers.
-//
-// A handler is any callable taking the component that raised the event (the sender). Handlers
-// may throw; a failure must never unwind through the toolkit's own frames, so every component
-// runs its handlers through Dispatch, which hands whatever escapes to the application's failure
-// report and lets the event loop go on.
+// What a component is on Qt, for the handlers' calling convention (platform/Dispatch.h): every
+// component is a QObject, and the sender of an event is the component that raised it.
 #pragma once
 
 #include <QObject>
 
-#include <exception>
-#include <functional>
-
 using TObject = QObject;
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Reports the failure in flight (std::current_exception) with the sender; defined with the
-// application object.
-void ReportCurrentFailure(TObject* sender) noexcept;
-
-inline void Dispatch(TObject* sender, const TNotifyEvent& handler) noexcept {
-    if (!handler) {
-        return;
-    }
-    try {
-        handler(sender);
-    } catch (...) {
-        ReportCurrentFailure(sender);
-    }
-}
+#include "platform/Dispatch.h" // needs TObject

@@ -21,22 +21,7 @@ public:
     virtual ~TObject() = default;
 };
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// Reports the failure in flight (std::current_exception) with the sender; defined with the
-// application object.
-void ReportCurrentFailure(TObject* sender) noexcept;
-
-inline void Dispatch(TObject* sender, const TNotifyEvent& handler) noexcept {
-    if (!handler) {
-        return;
-    }
-    try {
-        handler(sender);
-    } catch (...) {
-        ReportCurrentFailure(sender);
-    }
-}
+#include "platform/Dispatch.h" // needs TObject
 
 // Runs one message's handling; a failure is reported and the message answers fallback.
 template <class Result, class Handling>
