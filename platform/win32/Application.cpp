@@ -4,6 +4,7 @@
 #include "platform/AppText.h"
 #include "platform/FailureReport.h"
 #include "platform/win32/Accessibility.h"
+#include "platform/win32/Control.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/ScreenDensity.h"
 #include "platform/win32/Text.h"
@@ -95,16 +96,7 @@ TApplication::~TApplication() {
 
 void TApplication::CreateHandle() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kApplicationClass;
+    WNDCLASSEXW windowClass = ProgramWindowClass(kApplicationClass, WindowProcedure);
     // The class's icons are the window's: the taskbar entry shows them without a WM_SETICON,
     // each of which would have the window system convert the icon again.
     RegisterClassExW(&windowClass);

@@ -14,6 +14,21 @@ constexpr UINT_PTR kSubclassId = 1;
 
 } // namespace
 
+WNDCLASSEXW ProgramWindowClass(const wchar_t* name, WNDPROC procedure) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    return windowClass;
+}
+
 COLORREF ColorOf(const NamedColor& color) {
     return color.IsSystemColor() ? GetSysColor(color.systemColor)
                                  : RGB(color.red, color.green, color.blue);

@@ -86,6 +86,9 @@ private:
 COLORREF ColorOf(const NamedColor& color);
 // The font a layout names, at the given height.
 HFONT CreateStoredFont(const StoredFont& font, int height);
+// A window class of the program's own: its procedure, the arrow cursor and MAINICON at both
+// sizes, loaded once and shared.
+WNDCLASSEXW ProgramWindowClass(const wchar_t* name, WNDPROC procedure);
 
 class TControl : public TObject {
 public:

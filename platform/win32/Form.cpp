@@ -53,21 +53,14 @@ int MeasuredTextHeight(HDC dc, HFONT font) {
 }
 
 void RegisterFormClass(const std::wstring& name) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (GetClassInfoExW(instance, name.c_str(), &windowClass)) {
         return;
     }
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass = ProgramWindowClass(name.c_str(), DefWindowProcW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass)) {
         throw Exception("Cannot register the window class " + Utf8FromWide(name));
     }

@@ -9,12 +9,11 @@
 #include <stdexcept>
 
 namespace layout {
-namespace {
 
 std::string ReadFile(const std::wstring& path) {
     FILE* f = _wfopen(path.c_str(), L"rb");
     if (f == nullptr) {
-        throw std::runtime_error("cannot open the layout file");
+        throw std::runtime_error("cannot open a file the driver reads");
     }
     std::string bytes;
     char buffer[4096];
@@ -25,6 +24,8 @@ std::string ReadFile(const std::wstring& path) {
     std::fclose(f);
     return bytes;
 }
+
+namespace {
 
 std::wstring Widen(const std::string& utf8) {
     if (utf8.empty()) {

@@ -47,4 +47,7 @@ struct Form {
 // Throws std::runtime_error when the file cannot be read or is not a layout.
 Form Read(const std::wstring& path);
 
+// A file's bytes; throws std::runtime_error when it cannot be opened.
+std::string ReadFile(const std::wstring& path);
+
 } // namespace layout

@@ -672,17 +672,12 @@ std::wstring PictureFile(int m) {
 
 std::vector<int> FactorsWithPicture() {
     std::vector<int> factors{Layout().textHeight};
-    FILE* f = _wfopen((options.resources + L"\\windows\\factors.h").c_str(), L"rb");
-    if (f == nullptr) {
+    std::string text;
+    try {
+        text = layout::ReadFile(options.resources + L"\\windows\\factors.h");
+    } catch (const std::runtime_error&) {
         return factors;
     }
-    std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(f);
     // Every number of the braced list is an m with a picture.
     const std::size_t open = text.find('{');
     const std::size_t close = text.find('}', open);
