@@ -5,6 +5,11 @@ over N interleaved runs of the time from CreateProcess to the main window shown 
 readable (WingDriver --time), both medians and their ratio (goal: at most 1.2). Also prints
 wingcg.exe's size and the DLLs it imports.
 
+A third program is timed in the same rounds: floor_window.exe, the least program with the
+edition's required parts (the manifest, the hidden owner window, a tab control with three fields,
+a button and the first focus), written straight against the API. Its ratio is how close to the
+bare window any program with those parts can come.
+
 Run it in a Wine session whose wineserver is already running (wineserver -p), on a display with
 a window manager, e.g. from the Windows build folder:
   tests/windows/wine-session.sh run bench/windows/startup.py BUILD [N]
@@ -56,21 +61,24 @@ def main():
     driver = os.path.join(build, "tests", "windows", "driver", "WingDriver.exe")
     cg = label_cg_id(os.path.join(source, "ui", "Unit1.ui"))
 
-    # One of each first, untimed, so that the page cache holds both.
-    time_once(driver, wingcg, "TForm1", cg, "CG=?")
-    time_once(driver, bare, "BareWindow", 1, "CG=?")
-    program, floor = [], []
+    programs = [("wingcg.exe", wingcg, "TForm1", cg),
+                ("floor_window.exe", os.path.join(build, "bench", "windows", "floor_window.exe"),
+                 "FloorWindow", 1),
+                ("bare_window.exe", bare, "BareWindow", 1)]
+    # One of each first, untimed, so that the page cache holds them all.
+    for _, exe, window_class, control_id in programs:
+        time_once(driver, exe, window_class, control_id, "CG=?")
+    times = {name: [] for name, *_ in programs}
     for _ in range(runs):
-        program.append(time_once(driver, wingcg, "TForm1", cg, "CG=?"))
-        floor.append(time_once(driver, bare, "BareWindow", 1, "CG=?"))
-    median_program = statistics.median(program)
-    median_floor = statistics.median(floor)
-    ratio = median_program / median_floor
+        for name, exe, window_class, control_id in programs:
+            times[name].append(time_once(driver, exe, window_class, control_id, "CG=?"))
+    bare_median = statistics.median(times["bare_window.exe"])
     print(f"runs: {runs} of each, interleaved")
-    print(f"wingcg.exe:      median {median_program:.1f} ms (min {min(program):.1f}, "
-          f"max {max(program):.1f})")
-    print(f"bare_window.exe: median {median_floor:.1f} ms (min {min(floor):.1f}, "
-          f"max {max(floor):.1f})")
+    for name, *_ in programs:
+        median = statistics.median(times[name])
+        print(f"{name + ':':18s}median {median:.1f} ms (min {min(times[name]):.1f}, "
+              f"max {max(times[name]):.1f}), {median / bare_median:.2f} x the bare window")
+    ratio = statistics.median(times["wingcg.exe"]) / bare_median
     print(f"ratio: {ratio:.2f} (goal <= {GOAL}) {'met' if ratio <= GOAL else 'NOT met'}")
     print(f"wingcg.exe: {os.path.getsize(wingcg)} bytes")
     print("imports: " + ", ".join(imported_dlls(wingcg)))

@@ -5,12 +5,28 @@
 
 #include "platform/win32/Text.h"
 
-#include <commctrl.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr wchar_t kControlProperty[] = L"wingcg.TControl";
-constexpr UINT_PTR kSubclassId = 1;
+// The controls of this thread's windows. Kept here rather than in window properties or a
+// subclass chain: those live in the window system, and asking it on every message costs a round
+// trip each time.
+std::vector<std::pair<HWND, TControl*>>& Attached() {
+    static std::vector<std::pair<HWND, TControl*>> attached;
+    return attached;
+}
+
+void Forget(HWND window) {
+    auto& attached = Attached();
+    for (auto entry = attached.begin(); entry != attached.end(); ++entry) {
+        if (entry->first == window) {
+            attached.erase(entry);
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -81,14 +97,22 @@ TControl::TControl(const LayoutNode& node, TControl* parent)
 
 TControl::~TControl() {
     if (handle_) {
-        RemoveWindowSubclass(handle_, SubclassProcedure, kSubclassId);
-        RemovePropW(handle_, kControlProperty);
+        // The window goes with its own procedure: this object is half gone already.
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure_));
+        Forget(handle_);
         DestroyWindow(handle_);
     }
 }
 
 TControl* TControl::FromHandle(HWND window) {
-    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+    if (window) {
+        for (const auto& [attached, control] : Attached()) {
+            if (attached == window) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void TControl::CreateHandle(const LayoutContext& context, const wchar_t* windowClass,
@@ -106,25 +130,31 @@ void TControl::CreateHandle(const LayoutContext& context, const wchar_t* windowC
 
 void TControl::Attach(HWND window) {
     handle_ = window;
-    SetPropW(handle_, kControlProperty, this);
-    SetWindowSubclass(handle_, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    Attached().emplace_back(window, this);
+    windowProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProcedure)));
 }
 
-LRESULT CALLBACK TControl::SubclassProcedure(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    auto* control = reinterpret_cast<TControl*>(self);
+LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    TControl* control = FromHandle(window);
+    if (!control) {
+        // Not reached: a window is forgotten only once its own procedure is back in place.
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, SubclassProcedure, kSubclassId);
-        RemovePropW(window, kControlProperty);
+        // Destroyed from outside the object (with its parent): the window's last message.
+        const WNDPROC own = control->windowProcedure_;
+        Forget(window);
         control->handle_ = nullptr;
-        return DefSubclassProc(window, message, wParam, lParam);
+        return CallWindowProcW(own, window, message, wParam, lParam);
     }
     return Guarded<LRESULT>(control, 0,
                             [&] { return control->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(handle_, message, wParam, lParam);
+    return CallWindowProcW(windowProcedure_, handle_, message, wParam, lParam);
 }
 
 LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

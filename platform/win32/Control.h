@@ -148,13 +148,14 @@ protected:
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
 private:
-    static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
 
     std::string name_;
     TControl* parent_;
     LayoutRect bounds_;
     std::optional<StoredFont> ownFont_;
     HWND handle_ = nullptr;
+    WNDPROC windowProcedure_ = nullptr; // the window's own procedure, which Default calls
     bool tabStop_ = false;
 };
