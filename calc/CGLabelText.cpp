@@ -2,11 +2,19 @@
 #include "calc/CGLabelText.h"
 
 #include "calc/Errors.h"
-#include "calc/WingCG.h"
 
+#include <optional>
 #include <utility>
 
 namespace wingcg {
+
+float ComputeCG(const WingDimensions& wing) {
+    const std::optional<float> cg = TryComputeCG(wing);
+    if (!cg) {
+        throw EZeroDivide();
+    }
+    return *cg;
+}
 
 std::string CGLabelText(std::string_view r, std::string_view s, std::string_view t) {
     LabelResult result = TryCGLabelText(r, s, t);

@@ -6,6 +6,7 @@
 #include "calc/FieldValue.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace wingcg {
@@ -35,6 +36,27 @@ float NearestFloat(std::int32_t v) noexcept {
     return v < 0 ? -f : f;
 }
 
+// The 32-bit integer a dimension stands for: the nearest whole number, halves away from zero
+// (std::round does so in every rounding mode), held to the 32-bit range; NaN counts as zero.
+std::int32_t WholeDimension(float v) noexcept {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(std::round(v));
+}
+
+// The dimension as an exact integer: the float nearest to its whole number. A float that
+// already is one (every float FromIntegers makes) comes back as it is.
+std::int64_t ExactDimension(float v) noexcept {
+    return static_cast<std::int64_t>(NearestFloat(WholeDimension(v)));
+}
+
 std::uint64_t Magnitude(std::int64_t v) noexcept {
     return v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
@@ -49,9 +71,9 @@ WingDimensions WingDimensions::FromIntegers(std::int32_t r, std::int32_t s,
 std::optional<float> TryComputeCG(const WingDimensions& wing) noexcept {
     // The dimensions are integers of magnitude at most 2^31, so every product and sum before the
     // divisions is an exact integer well inside 64 bits; the x87 unit forms them exactly as well.
-    const auto r = static_cast<std::int64_t>(wing.R());
-    const auto s = static_cast<std::int64_t>(wing.S());
-    const auto t = static_cast<std::int64_t>(wing.T());
+    const std::int64_t r = ExactDimension(wing.R);
+    const std::int64_t s = ExactDimension(wing.S);
+    const std::int64_t t = ExactDimension(wing.T);
 
     const std::int64_t chordSum = r + t; // at most 2^32 in magnitude
     const bool sumNegative = chordSum < 0;

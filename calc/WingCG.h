@@ -22,27 +22,24 @@
 
 namespace wingcg {
 
-// The three dimensions as the calculation sees them: floats that hold integers. Only
-// FromIntegers makes one, so the calculation can take each of them as an exact integer.
-class WingDimensions {
-public:
-    // Each integer becomes the nearest float, ties to even (exact up to 2^24 in magnitude).
+// The three dimensions as the calculation takes them, in cm.
+struct WingDimensions {
+    float R; // centre (root) chord
+    float S; // sweep length
+    float T; // tip chord
+
+    // Each integer becomes the nearest float, ties to even (exact up to 2^24 in magnitude), as
+    // the label's calculation makes them from the fields.
     static WingDimensions FromIntegers(std::int32_t r, std::int32_t s, std::int32_t t) noexcept;
-
-    float R() const noexcept { return r_; } // centre (root) chord
-    float S() const noexcept { return s_; } // sweep length
-    float T() const noexcept { return t_; } // tip chord
-
-private:
-    WingDimensions(float r, float s, float t) noexcept : r_(r), s_(s), t_(t) {}
-
-    float r_;
-    float s_;
-    float t_;
 };
 
 // The centre of gravity, or no value when R + T is zero (nothing is divided then). Zero
 // dimensions are computed like any other; the label's zero rule is TryCGLabelText's.
+//
+// Each dimension is meant to be a float nearest to a 32-bit integer, as FromIntegers makes
+// them. Any other value is first taken to one: rounded to the nearest whole number (halves away
+// from zero), held to the 32-bit range, and converted as FromIntegers converts; a NaN counts
+// as zero.
 std::optional<float> TryComputeCG(const WingDimensions& wing) noexcept;
 
 // What the result label shows for three field texts, or that the calculation divided by zero.

@@ -212,16 +212,16 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             i == 0 ? TripleSource::Triple{2131820272, -928321418, 987275881} : source.Next();
         // The unit converts integers to floats with the processor's own rounding.
         const WingDimensions wing = WingDimensions::FromIntegers(x.r, x.s, x.t);
-        if (std::bit_cast<std::uint32_t>(wing.R()) !=
+        if (std::bit_cast<std::uint32_t>(wing.R) !=
                 std::bit_cast<std::uint32_t>(static_cast<float>(x.r)) ||
-            std::bit_cast<std::uint32_t>(wing.S()) !=
+            std::bit_cast<std::uint32_t>(wing.S) !=
                 std::bit_cast<std::uint32_t>(static_cast<float>(x.s)) ||
-            std::bit_cast<std::uint32_t>(wing.T()) !=
+            std::bit_cast<std::uint32_t>(wing.T) !=
                 std::bit_cast<std::uint32_t>(static_cast<float>(x.t))) {
             report(x, "converted dimensions differ");
             continue;
         }
-        const Reference expected = Stepwise<long double>(wing.R(), wing.S(), wing.T());
+        const Reference expected = Stepwise<long double>(wing.R, wing.S, wing.T);
         const std::string texts[] = {Decimal(x.r), Decimal(x.s), Decimal(x.t)};
         if (expected.divisionByZero) {
             ++divisions;
@@ -239,7 +239,7 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             }
             continue;
         }
-        if (const char* rounding = FirstDifferingRounding(wing.R(), wing.S(), wing.T())) {
+        if (const char* rounding = FirstDifferingRounding(wing.R, wing.S, wing.T)) {
             report(x, std::string(rounding) + " differs at 64 bits");
             continue;
         }
@@ -257,7 +257,7 @@ TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
             report(x, "label " + label + ", x87 " + LabelOf(expected.cg));
             continue;
         }
-        const Reference narrow = Stepwise<double>(wing.R(), wing.S(), wing.T());
+        const Reference narrow = Stepwise<double>(wing.R, wing.S, wing.T);
         if (std::bit_cast<std::uint32_t>(narrow.cg) != std::bit_cast<std::uint32_t>(expected.cg)) {
             ++narrowFloatDiffers;
             narrowLabelDiffers += LabelOf(narrow.cg) != label ? 1 : 0;

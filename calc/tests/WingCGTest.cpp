@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The centre-of-gravity calculation: conversion of the dimensions, worked results bit for bit
-// with their labels, the label's zero rule and field forms, and the division failure. Every label
-// is taken from both forms, the result value of the core and the throwing wrapper, which must
-// agree.
+// with their labels, dimensions that are not whole numbers, the label's zero rule and field
+// forms, and the division failure. Every label is taken from both forms, the result value of the
+// core and the throwing wrapper, which must agree.
 #include "calc/WingCG.h"
 #include "calc/CGLabelText.h"
 #include "calc/Errors.h"
@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,11 +45,11 @@ class WingDimensionsTest : public testing::TestWithParam<ConversionCase> {};
 TEST_P(WingDimensionsTest, NearestFloatTiesToEven) {
     const ConversionCase& c = GetParam();
     const WingDimensions first = WingDimensions::FromIntegers(c.value, 3, 5);
-    EXPECT_TRUE(SameFloat(first.R(), c.expected));
-    EXPECT_TRUE(SameFloat(first.S(), 3.0));
-    EXPECT_TRUE(SameFloat(first.T(), 5.0));
+    EXPECT_TRUE(SameFloat(first.R, c.expected));
+    EXPECT_TRUE(SameFloat(first.S, 3.0));
+    EXPECT_TRUE(SameFloat(first.T, 5.0));
     const WingDimensions last = WingDimensions::FromIntegers(3, 5, c.value);
-    EXPECT_TRUE(SameFloat(last.T(), c.expected));
+    EXPECT_TRUE(SameFloat(last.T, c.expected));
 }
 
 const ConversionCase kConversions[] = {
@@ -92,6 +93,13 @@ TEST_P(WorkedTripleTest, GivesTheFloatOfTheStepwiseEvaluation) {
     EXPECT_TRUE(SameFloat(*cg, c.cg));
 }
 
+TEST_P(WorkedTripleTest, ComputeCGTakesARecordFilledByHand) {
+    const WorkedCase& c = GetParam();
+    const WingDimensions wing{static_cast<float>(c.r), static_cast<float>(c.s),
+                              static_cast<float>(c.t)};
+    EXPECT_TRUE(SameFloat(ComputeCG(wing), c.cg));
+}
+
 TEST_P(WorkedTripleTest, LabelShowsTheResult) {
     const WorkedCase& c = GetParam();
     ExpectLabel(std::to_string(c.r), std::to_string(c.s), std::to_string(c.t), c.label);
@@ -127,6 +135,40 @@ const WorkedCase kWorked[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Worked, WorkedTripleTest, testing::ValuesIn(kWorked), CaseName());
+
+// Dimensions that are not floats of whole numbers, and the whole numbers they are taken as.
+struct NonWholeCase {
+    const char* name;
+    WingDimensions wing;
+    std::int32_t r, s, t;
+};
+
+class NonWholeDimensionsTest : public testing::TestWithParam<NonWholeCase> {};
+
+TEST_P(NonWholeDimensionsTest, AreTakenAsTheNearestWholeNumbers) {
+    const NonWholeCase& c = GetParam();
+    const std::optional<float> got = TryComputeCG(c.wing);
+    const std::optional<float> whole = TryComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t));
+    ASSERT_EQ(got.has_value(), whole.has_value());
+    if (got) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*got), std::bit_cast<std::uint32_t>(*whole))
+            << *got << " vs " << *whole;
+    }
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+const NonWholeCase kNonWhole[] = {
+    {"Fractions", {29.6f, 20.4f, 14.5f}, 30, 20, 15},
+    {"NegativeHalfAwayFromZero", {30.0f, -20.5f, 15.0f}, 30, -21, 15},
+    {"SmallFractionsToZeroDivide", {0.4f, 5.0f, -0.4f}, 0, 5, 0},
+    {"NaNCountsAsZero", {30.0f, kNaN, 15.0f}, 30, 0, 15},
+    {"InfinitiesHeldToTheRange", {kInfinity, 1.0f, -kInfinity}, INT32_MAX, 1, INT32_MIN},
+    {"BeyondTheRange", {1e10f, 20.0f, -1e10f}, INT32_MAX, 20, INT32_MIN},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, NonWholeDimensionsTest, testing::ValuesIn(kNonWhole), CaseName());
 
 struct LabelCase {
     const char* name;
@@ -185,6 +227,7 @@ TEST_P(DivisionByZeroTest, ThrownByTheWrapperAsZeroDivide) {
         EXPECT_STREQ(e.what(), "Floating point division by zero");
     }
     EXPECT_THROW((void)CGLabelText(texts[0], texts[1], texts[2]), EMathError);
+    EXPECT_THROW((void)ComputeCG(WingDimensions::FromIntegers(c.r, c.s, c.t)), EZeroDivide);
 }
 
 const DivisionCase kDivisions[] = {
