@@ -18,9 +18,10 @@ cd "$(dirname "$0")"
 # Building and running the program.
 RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
     fonts-arphic-uming qt6-translations-l10n)
-# Testing it: the frameworks, the second compiler, the style tools, the benchmarks' needs.
+# Testing it: the frameworks, the second compiler, the style tools, the benchmarks' needs, and the
+# locale sources a test makes a decimal-comma locale from.
 BUILD_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libbenchmark-dev
-    libxcb-damage0-dev pkg-config qt6-svg-dev)
+    libxcb-damage0-dev pkg-config qt6-svg-dev locales)
 # Building the Debian package from a copy of the sources, and checking it.
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)
 # The browser edition: the calculation core for WebAssembly with Debian's clang 14 and its wasm32

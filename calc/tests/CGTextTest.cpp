@@ -132,6 +132,7 @@ TEST(FormatCGTextAgainstPrintf, MillionFloatsIncludingTies) {
 }
 
 // The separator must be "." even when the program runs under a locale that writes ",". The
+// build makes de_DE.UTF-8 in its own tree (LOCPATH); the others are there for a run by hand. The
 // candidates are POSIX locale names, which the Windows C runtime does not take.
 #if !defined(_WIN32)
 TEST(FormatCGTextLocale, IgnoresNumericLocale) {
