@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Names the cases of a parameterized test of the calculation after their parameter's `name`, so
-// that a failure says which row of the table it came from.
+// Names the cases of a parameterised GoogleTest by the name each case carries, so a failure
+// reads "Texts/CGLabelTextTest.GivesLabel/HexAndSpaces" rather than ".../0". Pass CaseName() as
+// the last argument of INSTANTIATE_TEST_SUITE_P. The calculation's tests and the program's share
+// it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace wingcg {
-
 struct CaseName {
-    template <typename Param>
-    std::string operator()(const testing::TestParamInfo<Param>& info) const {
+    // Case is any struct with a `name` field that std::string can be made from.
+    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& info) const {
         return std::string(info.param.name);
     }
 };
-
-} // namespace wingcg

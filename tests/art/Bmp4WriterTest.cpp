@@ -3,7 +3,7 @@
 // padding at the end of each row, read back by Qt's bitmap reader.
 #include "art/Bmp4.h"
 
-#include "tests/support/CaseName.h"
+#include "calc/tests/CaseName.h"
 
 #include <QImage>
 

@@ -5,8 +5,8 @@
 // picture, and that every label and field the window's stored layout places on it still stands on
 // white.
 #include "art/WingArt.h"
+#include "calc/tests/CaseName.h"
 #include "tests/art/PictureControls.h"
-#include "tests/support/CaseName.h"
 
 #include <QPoint>
 #include <QPointF>

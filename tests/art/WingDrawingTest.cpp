@@ -3,8 +3,8 @@
 // ratio of one draws the committed 96-dpi picture, the picture as a Qt image, and the generator's
 // --scale command.
 #include "art/WingArt.h"
+#include "calc/tests/CaseName.h"
 #include "tests/art/ArtFiles.h"
-#include "tests/support/CaseName.h"
 
 #include <QImage>
 

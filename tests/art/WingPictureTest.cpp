@@ -2,9 +2,9 @@
 // Checks the committed wing picture as the window will show it: file layout, palette, where the
 // outline, lines, arrows and symbol fall, and that every label and field stands on white where the
 // window's stored layout places it.
+#include "calc/tests/CaseName.h"
 #include "tests/art/ArtFiles.h"
 #include "tests/art/PictureControls.h"
-#include "tests/support/CaseName.h"
 
 #include <QImage>
 #include <QRect>

@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 
-#include "tests/support/CaseName.h"
+#include "calc/tests/CaseName.h"
 
 #include <gtest/gtest.h>
 

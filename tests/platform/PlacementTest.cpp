@@ -2,7 +2,7 @@
 // Where the window opens on screens of several sizes.
 #include "platform/Placement.h"
 
-#include "tests/support/CaseName.h"
+#include "calc/tests/CaseName.h"
 
 #include <gtest/gtest.h>
 

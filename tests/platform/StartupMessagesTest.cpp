@@ -3,7 +3,7 @@
 // program under a missing display (tests/e2e/test_shell.py) does not reach.
 #include "platform/qt/StartupMessages.h"
 
-#include "tests/support/CaseName.h"
+#include "calc/tests/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -416,7 +416,8 @@ private slots:
         QTest::newRow("Alt+X on the tab") << "PageControl1" << int(Qt::Key_X) << alt << true << "0";
         QTest::newRow("Alt+Shift+X")
             << "Edit1" << int(Qt::Key_X) << int(Qt::AltModifier | Qt::ShiftModifier) << true << "0";
-        QTest::newRow("X in a field is text") << "Edit1" << int(Qt::Key_X) << none << false << "x";
+        // The caret stands before the field's "0", so the letter goes in front of it.
+        QTest::newRow("X in a field is text") << "Edit1" << int(Qt::Key_X) << none << false << "x0";
         QTest::newRow("X on the button") << "Button1" << int(Qt::Key_X) << none << true << "0";
         QTest::newRow("X on the tab") << "PageControl1" << int(Qt::Key_X) << none << true << "0";
         QTest::newRow("other letter on the button")
@@ -442,11 +443,7 @@ private slots:
             edit->setCursorPosition(0);
         }
         QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        if (key == Qt::Key_X && modifiers == Qt::NoModifier && focus == u"Edit1") {
-            QCOMPARE(form_->Edit1->text(), QStringLiteral("x0"));
-        } else {
-            QCOMPARE(form_->Edit1->text(), edit1Text);
-        }
+        QCOMPARE(form_->Edit1->text(), edit1Text);
         QTRY_COMPARE(!form_->isVisible(), closes);
     }
 
