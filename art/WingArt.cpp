@@ -97,9 +97,9 @@ constexpr int Reach = 2;
 // columns starting at ScaleEdge(c), the column a control's edge at c lands on, so the controls keep
 // their places on the lines; lengths are scaled and rounded to whole pixels so that marks keep
 // crisp edges.
-class Placement {
+class ScaleGrid {
 public:
-    explicit Placement(Scale s)
+    explicit ScaleGrid(Scale s)
         : s_(s), lineWidth_(std::max(1, static_cast<int>(RoundedQuotient(s.num, s.den)))) {}
 
     int LineWidth() const { return lineWidth_; }
@@ -206,7 +206,7 @@ struct PlacedArrow {
 
 // A tip sits in the line's outermost row on the arrow's side, or, for a line between two rows, in
 // the nearer of them. The shaft runs from tip to tip, on whole pixels.
-PlacedArrow Place(const Placement& at, const Arrow& a) {
+PlacedArrow Place(const ScaleGrid& at, const Arrow& a) {
     const int left = static_cast<int>(at.LineStart(a.x));
     const int top = static_cast<int>(std::ceil(at.LineStart(a.y0)));
     const int bottom = static_cast<int>(std::floor(at.LineStart(a.y1) + at.LineWidth()));
@@ -222,7 +222,7 @@ QRectF CentreRect(const QRect& pixels) {
 // The centre-of-gravity symbol: a circle with its upper-right and lower-left quarters filled.
 class Symbol {
 public:
-    explicit Symbol(const Placement& at) : lineWidth_(at.LineWidth()) {
+    explicit Symbol(const ScaleGrid& at) : lineWidth_(at.LineWidth()) {
         // An even diameter puts the centre on a pixel corner, so that the rim and the edges of
         // the quarters all fall on whole pixels. That centres it on lines of even width; on lines
         // of odd width it sits half a pixel right and down, as at 96 dpi.
@@ -263,7 +263,7 @@ private:
 // The whole drawing placed at one scale, ready to paint a band of rows at a time.
 class Drawing {
 public:
-    explicit Drawing(const Placement& at) : symbol_(at) {
+    explicit Drawing(const ScaleGrid& at) : symbol_(at) {
         const int lineWidth = at.LineWidth();
         QPolygonF polygon;
         for (const Point& v : outline) {
@@ -611,7 +611,7 @@ constexpr int BandRows = 32;
 // Pictures beyond this would be no use on any screen and only cost memory.
 constexpr int MaxSide = 16384;
 
-void Render(const Placement& at, IndexedPicture& out) {
+void Render(const ScaleGrid& at, IndexedPicture& out) {
     const Drawing drawing(at);
     const Symbol& symbol = drawing.TheSymbol();
 
@@ -662,7 +662,7 @@ IndexedPicture DrawWing(Scale s) {
     out.height = static_cast<int>(h);
     out.index.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height),
                      White);
-    const Placement at(s);
+    const ScaleGrid at(s);
     RunInPool([&] { Render(at, out); });
     return out;
 }

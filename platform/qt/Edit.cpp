@@ -41,9 +41,10 @@ bool BlockedByModalWindow(const QWidget* field) {
 // The toolkit asks this after every change of the text, whatever made it, and applies the text
 // it returns in a single change. It keeps the field to one line, and to the text it had while a
 // modal window blocks the field.
-class TEditLine : public QValidator {
+class OneLineFieldValidator : public QValidator {
 public:
-    TEditLine(TEdit* field, const QString* kept) : QValidator(field), field_(field), kept_(kept) {}
+    OneLineFieldValidator(TEdit* field, const QString* kept)
+        : QValidator(field), field_(field), kept_(kept) {}
 
     State validate(QString& input, int& pos) const override {
         if (BlockedByModalWindow(field_)) {
@@ -80,7 +81,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // The toolkit keeps two pixels of its own on either side of the text; a borderless field
     // here starts its text at its left edge.
     setTextMargins(-2, 0, -2, 0);
-    setValidator(new TEditLine(this, &text_));
+    setValidator(new OneLineFieldValidator(this, &text_));
     connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
     connect(this, &QLineEdit::cursorPositionChanged, this, &TEdit::NoteCaret);
     connect(this, &QLineEdit::selectionChanged, this, &TEdit::NoteCaret);
