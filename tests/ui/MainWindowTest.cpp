@@ -716,11 +716,13 @@ private slots:
     void maximiseLeavesTheWindowAsItIs() {
         const QSize size = form_->size();
         form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
-        // Long enough for a compositor to answer, and for the window to take its size back.
-        QTest::qWait(800);
+        // The request lifts the size limits at once, so that a compositor's answer fits; they
+        // come back once the window system has answered (or has not, in time) and the window
+        // has turned back. Only then is the outcome known.
+        QVERIFY(form_->minimumSize() != size);
+        QTRY_COMPARE(form_->minimumSize(), size); // fixed again
         QTRY_VERIFY(!(form_->windowHandle()->windowStates() & Qt::WindowMaximized));
         QTRY_COMPARE(form_->size(), size);
-        QTRY_COMPARE(form_->minimumSize(), size); // fixed again
         QCOMPARE(form_->maximumSize(), size);
         QVERIFY(!form_->isMaximized());
     }
