@@ -109,6 +109,8 @@ void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);
     if (!mainForm_) {
         mainForm_ = form;
+        // Closing the main form ends the program.
+        form->SetCloseAction([this] { Terminate(); });
     }
 }
 

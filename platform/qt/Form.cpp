@@ -5,7 +5,6 @@
 #include "platform/Density.h"
 #include "platform/Exceptions.h"
 #include "platform/Placement.h"
-#include "platform/qt/Application.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/Image.h"
@@ -303,9 +302,8 @@ void TForm::Close() {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (Application && Application->MainForm() == this) {
-        // The window stays up until the application tears it down after the loop has ended.
-        Application->Terminate();
+    if (closeAction_) {
+        closeAction_();
         event->ignore();
         return;
     }

@@ -26,6 +26,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,10 @@ public:
           const PublishedDrawings& drawings = {});
 
     void Close();
+    // What closing the form does instead of hiding it. The application gives its main form one,
+    // since closing that form ends the program; the window then stays up until the application
+    // tears it down. Without one, the form hides like any window.
+    void SetCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
 
 protected:
     // The component the layout created under this name; throws Exception when there is none of
@@ -74,6 +79,7 @@ private:
     void FinishTurningBack();
 
     std::string className_;
+    std::function<void()> closeAction_;
     std::vector<QWidget*> components_; // in creation order
     // The one size of a fixed frame; empty when the frame can be resized.
     QSize fixedSize_;

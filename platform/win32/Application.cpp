@@ -79,6 +79,7 @@ TApplication::TApplication(int, char*[])
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     CreateHandle();
+    TForm::SetOwnerOfNewForms(handle_);
 }
 
 TApplication::~TApplication() {
@@ -88,6 +89,7 @@ TApplication::~TApplication() {
     forms_.clear();
     mainForm_ = nullptr;
     if (handle_) {
+        TForm::SetOwnerOfNewForms(nullptr);
         DestroyWindow(handle_);
     }
     EndAccessibility();
@@ -114,6 +116,9 @@ void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);
     if (!mainForm_) {
         mainForm_ = form;
+        // Closing the main form ends the program; minimising it minimises the application.
+        form->SetCloseAction([this] { Terminate(); });
+        form->SetMinimizeAction([this] { Minimize(); });
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Placement.h"
-#include "platform/win32/Application.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/Edit.h"
 #include "platform/win32/Image.h"
@@ -102,7 +101,7 @@ TForm::~TForm() {
 void TForm::CreateWindowHandle(const RECT& frame) {
     const std::wstring windowClass = WideFromUtf8(className_);
     RegisterFormClass(windowClass);
-    const HWND owner = Application ? Application->Handle() : nullptr;
+    const HWND owner = ownerOfNewForms_;
     const HWND window = CreateWindowExW(
         0, windowClass.c_str(), WideFromUtf8(layout_.form.Text("windowTitle")).c_str(),
         kSingleFrame, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -262,9 +261,8 @@ RECT TForm::PlaceOnMonitor(SIZE outer) const {
 }
 
 void TForm::Close() {
-    if (Application && Application->MainForm() == this) {
-        // The window stays up until the application tears it down after the loop has ended.
-        Application->Terminate();
+    if (closeAction_) {
+        closeAction_();
         return;
     }
     ShowWindow(Handle(), SW_HIDE);
@@ -367,8 +365,8 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Close();
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
-            Application->Minimize();
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && minimizeAction_) {
+            minimizeAction_();
             return 0;
         }
         break;
@@ -392,8 +390,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
-        if (wParam && Application) {
-            Application->Terminate();
+        // The session ends: the form closes as its exit button closes it.
+        if (wParam && closeAction_) {
+            closeAction_();
         }
         return 0;
     case WM_DPICHANGED: {

@@ -4,9 +4,9 @@
 // A form subclass names its layout by its class name (the RCDATA resource of that name in
 // capitals, e.g. TFORM1 for TForm1) and lists the handlers it publishes by name. Building the
 // form reads the layout (see LayoutReader.h), makes the window of that class, owned by the
-// application's window, and its components in creation order as child windows numbered in that
-// order; the handlers are bound by the names the layout gives only after every stored text is in
-// place, so loading raises no events. The layout is then fitted to the screen's density: the
+// window SetOwnerOfNewForms names, and its components in creation order as child windows numbered
+// in that order; the handlers are bound by the names the layout gives only after every stored text
+// is in place, so loading raises no events. The layout is then fitted to the screen's density: the
 // window font grows with the density, and every edge, own font and the picture grow by the ratio
 // of the height of "0" in that font to the stored text height; the same happens again when the
 // window moves to a screen of another density. The window opens at its stored place, moved just
@@ -15,12 +15,12 @@
 // The keyboard is the form's own: Tab and Shift+Tab follow the layout's tab stops (a field
 // entered so selects its whole text), a button's access key clicks it with Alt anywhere or alone
 // while the focus is on a control that takes no typed characters, and Enter clicks a focused
-// button. Closing the application's main form ends the application; the window stays until the
-// application is destroyed. The layout always runs left to right, whatever the language.
+// button. The layout always runs left to right, whatever the language.
 #pragma once
 
 #include "platform/win32/Control.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +35,15 @@ public:
     ~TForm() override;
 
     void Close();
+    // What closing the form does instead of hiding it, and what minimising it does instead of
+    // minimising the window. The application gives its main form both: closing it ends the
+    // program, and minimising it minimises the application to its taskbar entry. The window
+    // stays up until the application tears it down. A form without them hides and minimises
+    // like any window.
+    void SetCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
+    void SetMinimizeAction(std::function<void()> action) { minimizeAction_ = std::move(action); }
+    // The window that owns the forms made from now on (the application's taskbar window).
+    static void SetOwnerOfNewForms(HWND owner) { ownerOfNewForms_ = owner; }
 
     // The form a window belongs to, or nullptr.
     static TForm* OfWindow(HWND window);
@@ -85,6 +94,9 @@ private:
     StoredFont windowFont_;
     FontSet fonts_; // the window font and the controls' own, at the current density
     HWND lastFocus_ = nullptr;
+    std::function<void()> closeAction_;
+    std::function<void()> minimizeAction_;
+    static inline HWND ownerOfNewForms_ = nullptr;
     UINT dpi_ = 96;
     // The client area the layout asks for at the current density.
     SIZE clientSize_{};
