@@ -12,6 +12,7 @@ Usage (inside the Wine session):
 
 import subprocess
 import sys
+import time
 
 from winesession import run, windows_path
 
@@ -27,8 +28,14 @@ def quiet(argv, timeout=60):
 
 
 def set_dpi(dpi):
-    if quiet(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
-              "REG_DWORD", "/d", str(dpi), "/f"]) != 0:
+    # Right after the server's restart for the previous density, the prefix's services may still
+    # be starting, and a first write can fail: it is tried a few times before that counts.
+    for attempt in range(5):
+        if quiet(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                  "REG_DWORD", "/d", str(dpi), "/f"]) == 0:
+            break
+        time.sleep(1)
+    else:
         raise AssertionError(f"could not set LogPixels to {dpi}")
     # Wine reads the DPI when its server and desktop start; the server saves the registry as it
     # ends.

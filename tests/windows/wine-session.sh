@@ -17,14 +17,16 @@ export LC_ALL=${LC_ALL:-C.UTF-8}
 env_file=$session/session.env
 log=$session/session.log
 
-# The processes started by this session that still run: every process whose environment names
-# this prefix (Wine's, and Xvfb's and openbox's, which were started with it), except this script
-# and what it runs.
+# The processes started by this session that still run: every process of Wine's or of the
+# session's display (Xvfb, openbox) whose environment names this prefix, except this script and
+# what it runs. A shell or test runner that has the prefix set itself is none of these.
 session_processes() {
-    local pid ancestor
+    local pid ancestor name
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
+        name=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        [[ ${name##*/} =~ ^(Xvfb|openbox|wine.*)$ ]] || continue
         tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
         ancestor=$pid
         while [ "${ancestor:-1}" -gt 1 ] && [ "$ancestor" != $$ ]; do
