@@ -166,7 +166,7 @@ class Page:
                 sheet_name = sheet.get("name")
                 lines.append(
                     f'{pad} <div class="tabs" role="tablist"><span id="{sheet_name}Tab" '
-                    f'role="tab" aria-selected="true" aria-controls="{sheet_name}">'
+                    f'role="tab" tabindex="0" aria-selected="true" aria-controls="{sheet_name}">'
                     f"{html.escape(title)}</span></div>"
                 )
                 self.style(

@@ -80,4 +80,9 @@ for (const edit of edits) {
     });
 }
 // The fields may already hold text when the script starts (typed while the page loaded).
-Edit1Change({ target: edits.includes(document.activeElement) ? document.activeElement : null });
+const typingAlready = edits.includes(document.activeElement);
+Edit1Change({ target: typingAlready ? document.activeElement : null });
+// The first focus is on the page's tab, the first stop of the tab order, as in the window.
+if (!typingAlready) {
+    document.querySelector('[role="tab"]')?.focus();
+}

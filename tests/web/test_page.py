@@ -301,6 +301,22 @@ class PageTest(PageTestCase):
                     self.assertNotEqual(focused[3], "")
                     self.assertEqual(focused[1:3], [0, len(focused[3])])
 
+    def test_the_tab_has_the_first_focus_and_leads_to_the_fields(self):
+        self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.js("return document.activeElement.id"), "Edit1")
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+            Keys.SHIFT).perform()
+        self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
+
+    def test_fields_have_no_inner_margins(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                padding = self.js("const s = getComputedStyle(document.getElementById("
+                                  "arguments[0])); return [s.paddingLeft, s.paddingRight,"
+                                  " s.paddingTop, s.paddingBottom]", name)
+                self.assertEqual(padding, ["0px"] * 4)
+
     def test_boxes_stand_where_the_layout_puts_them(self):
         _, _, widgets = layout()
         placed = [(w, parent) for w, parent in widgets
