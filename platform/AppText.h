@@ -6,11 +6,11 @@
 // checked on their own and every back end uses the same rules. The title is the executable's
 // file name up to its first dot, its first character kept as it is and the rest lowered by the
 // platform's case mapping (/usr/bin/wingcg gives "wingcg", /opt/CALC.TOOL.EXE gives "Calc"; on
-// Windows C:\Tools\CALC.TOOL.EXE gives "Calc"). The error box shows a failure's message, with a
-// full stop appended when the message's last character, taken as its UTF-8 bytes, sorts after "."
-// (every letter, digit and non-ASCII character does, as do "/", ":" and "?"; spaces, parentheses,
-// commas, "-" and "." itself do not).
+// Windows C:\Tools\CALC.TOOL.EXE gives "Calc"). The error box shows a failure's message by the
+// rule of platform/ErrorBoxText.h, which the browser edition shares.
 #pragma once
+
+#include "platform/ErrorBoxText.h"
 
 #include <exception>
 #include <string>
@@ -26,8 +26,6 @@ std::string AsciiLowerCase(std::string_view text);
 // platform's path separator. The first character stays as it is; lower lowers the rest.
 std::string DefaultApplicationTitle(std::string_view exePath, char separator = '/',
                                     LowerCaseFunction lower = AsciiLowerCase);
-
-std::string ErrorBoxText(std::string_view message);
 
 // The error box's text for a failure (never a null one): an Exception's message, a standard
 // library failure's what(), or "Unknown failure" for anything else that was thrown.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The browser edition's entry points: the calculation core behind a few plain C functions.
+// The browser edition's entry points: the calculation core, and the error box's text rule,
+// behind a few plain C functions.
 //
 // JavaScript shares one byte buffer with the module. It asks for room with wingcg_buffer, writes
 // the field texts into it one after another as UTF-8, and passes their lengths; results that are
@@ -8,6 +9,7 @@
 #include "calc/CGText.h"
 #include "calc/FieldValue.h"
 #include "calc/WingCG.h"
+#include "platform/ErrorBoxText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +73,12 @@ WingcgParseFieldValue(std::uint32_t length) {
 
 __attribute__((export_name("wingcg_format_cg_text"))) std::int32_t WingcgFormatCGText(double cg) {
     return Publish(wingcg::FormatCGText(cg));
+}
+
+// The error box's text for a failure's message (UTF-8, in the buffer): its length.
+__attribute__((export_name("wingcg_error_box_text"))) std::int32_t
+WingcgErrorBoxText(std::uint32_t length) {
+    return Publish(ErrorBoxText(std::string_view(WingcgBuffer(0), length)));
 }
 
 } // extern "C"

@@ -3,7 +3,7 @@
 // (a division by zero when R equals minus T) is reported in a modal box that hands the focus
 // back to the field, as the desktop program does. Pasted text keeps what a one-line field can
 // hold. Texts are only ever set as text.
-import { cgLabelText } from "./wingcg.mjs";
+import { cgLabelText, errorBoxText } from "./wingcg.mjs";
 
 const edits = ["Edit1", "Edit2", "Edit3"].map((id) => document.getElementById(id));
 const result = document.getElementById("LabelCG");
@@ -16,7 +16,7 @@ function reportFailure(error, field) {
         return; // one box at a time
     }
     const message = String(error && error.message ? error.message : error);
-    boxText.textContent = message.endsWith(".") ? message : `${message}.`;
+    boxText.textContent = errorBoxText(message);
     focusAfterBox = field;
     box.showModal();
     document.getElementById("boxOK").focus();

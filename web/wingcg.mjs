@@ -6,6 +6,7 @@
 //                         an Error named "EZeroDivide" when R equals minus T
 //   parseFieldValue(text) how a field's text reads: a 32-bit integer, 0 when it is not one
 //   formatCGText(x)       "CG=" and x rounded correctly to one decimal
+//   errorBoxText(message) the error box's text for a failure's message, by the desktop's rule
 //
 // Texts go to the core as UTF-8 with their exact length, so a NUL is a byte like any other.
 
@@ -86,6 +87,13 @@ function readOutput(length) {
     return text;
 }
 
+// A text result that may hold any UTF-8.
+const decoder = new TextDecoder();
+function readTextOutput(length) {
+    const start = core.wingcg_output();
+    return decoder.decode(memory().subarray(start, start + length));
+}
+
 function zeroDivide() {
     const error = new Error("Floating point division by zero");
     error.name = "EZeroDivide";
@@ -115,4 +123,10 @@ export function formatCGText(x) {
         throw new TypeError("x must be a number");
     }
     return readOutput(core.wingcg_format_cg_text(x));
+}
+
+export function errorBoxText(message) {
+    checkText(message, "message");
+    const [length] = writeTexts([message]);
+    return readTextOutput(core.wingcg_error_box_text(length));
 }

@@ -17,7 +17,7 @@ const printLabels = path.resolve(
     root,
     process.env.WINGCG_PRINT_LABELS ?? "build/tests/web/wingcg_print_labels",
 );
-const { cgLabelText, parseFieldValue, formatCGText } = await import(
+const { cgLabelText, parseFieldValue, formatCGText, errorBoxText } = await import(
     pathToFileURL(path.join(webDir, "wingcg.mjs")).href
 );
 
@@ -79,6 +79,25 @@ test("the division failure is an Error named EZeroDivide", () => {
     });
     // The next call computes normally.
     assert.equal(cgLabelText("1", "5", "15"), "CG=5.7");
+});
+
+test("the error box's text follows the desktop's rule", () => {
+    // A full stop goes after a last character that sorts after "." as UTF-8 bytes, and only
+    // there: not after ")", "-", a space or "." itself.
+    const rows = [
+        ["Floating point division by zero", "Floating point division by zero."],
+        ["Already ends.", "Already ends."],
+        ["Cannot open (file)", "Cannot open (file)"],
+        ["dash-", "dash-"],
+        ["trailing space ", "trailing space "],
+        ["Path /", "Path /."],
+        ["失败", "失败."],
+        ["", ""],
+    ];
+    for (const [message, expected] of rows) {
+        assert.equal(errorBoxText(message), expected, JSON.stringify(message));
+    }
+    assert.throws(() => errorBoxText(7), TypeError);
 });
 
 test("field texts read as the desktop reads them", () => {
