@@ -22,8 +22,21 @@ import xml.etree.ElementTree as ElementTree
 WEB = pathlib.Path(__file__).resolve().parent
 ROOT = WEB.parent
 
-# The colours the layout names, as the desktop program shows them.
-COLOURS = {"clBlue": "#0000ff", "clWindowText": "#000000", "clBtnFace": "#efefef"}
+
+
+def colour_table(header):
+    """The colour names layouts use, each with the page's value for it, from the table the
+    desktop program's back ends resolve them by (platform/ColorTable.h)."""
+    rows = re.findall(r'\{"(cl\w+)",\s*-?\w+,\s*(\d+),\s*(\d+),\s*(\d+)\}',
+                      header.read_text(encoding="utf-8"))
+    if not rows:
+        raise SystemExit(f"{header}: no colour table found")
+    return {name: "#%02x%02x%02x" % (int(r), int(g), int(b)) for name, r, g, b in rows}
+
+
+# The colours the layout names, as the desktop program shows them under the usual scheme. The
+# page's own look (page.css) takes them as custom properties of the same names.
+COLOURS = colour_table(ROOT / "platform" / "ColorTable.h")
 # The Song faces the layout's font stands for, on Windows and on Linux, then any serif face.
 SONG_FACES = ["宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"]
 # The page control's look: where its page sits inside it, as the desktop style draws it.
@@ -213,7 +226,9 @@ def build(ui_path, wasm, pictures, icon):
         raise LayoutError("page.mjs must import from ./wingcg.mjs exactly once")
     page_script = module + "\n" + imports.sub("", behaviour)
     fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
-    style = (WEB / "page.css").read_text(encoding="utf-8") + "\n".join(page.rules()) + "\n"
+    named = rule(":root", [f"--{name}: {value}" for name, value in COLOURS.items()])
+    style = (named + "\n" + (WEB / "page.css").read_text(encoding="utf-8") +
+             "\n".join(page.rules()) + "\n")
     for text in (page_script, fit_script, style):
         if "</script" in text.lower() or "</style" in text.lower():
             raise LayoutError("an inlined text would end its element early")

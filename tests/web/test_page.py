@@ -309,6 +309,27 @@ class PageTest(PageTestCase):
             Keys.SHIFT).perform()
         self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
 
+    def test_colours_are_the_desktop_colour_tables(self):
+        sys.path.insert(0, str(ROOT / "web"))
+        from make_page import colour_table
+        table = colour_table(ROOT / "platform" / "ColorTable.h")
+
+        def rgb(name):
+            value = table[name]
+            return "rgb(%d, %d, %d)" % tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
+
+        # (an element, its colour property, the layout's colour name for it)
+        cases = [("body", "backgroundColor", "clBtnFace"),
+                 ("#TabSheet1", "backgroundColor", "clBtnFace"),
+                 ("#Edit1", "backgroundColor", "clWindow"),
+                 ("#Edit1", "color", "clWindowText"),
+                 ("#Label3", "color", "clBlue")]
+        for selector, prop_name, colour in cases:
+            with self.subTest(element=selector, property=prop_name):
+                shown = self.js("return getComputedStyle(document.querySelector(arguments[0]))"
+                                "[arguments[1]]", selector, prop_name)
+                self.assertEqual(shown, rgb(colour))
+
     def test_fields_have_no_inner_margins(self):
         for name in FIELDS:
             with self.subTest(field=name):
