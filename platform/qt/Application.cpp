@@ -57,6 +57,8 @@ ToolkitStart::ToolkitStart(int argc, char* argv[]) {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    // The platforms to try are the program's choice, so that it can say which it tried.
+    AskForPlatformOrder();
     // Released in TApplication's constructor: without a display, what the toolkit would say
     // gives way to one line of the program's own.
     HoldStartupMessages();

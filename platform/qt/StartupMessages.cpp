@@ -17,45 +17,6 @@
 
 namespace {
 
-// A platform the toolkit tried, and whether its plugin was there to try.
-struct Attempt {
-    std::string platform;
-    bool installed;
-};
-
-std::vector<Attempt> AttemptsFromMessages(const std::vector<std::string>& messages) {
-    static constexpr std::string_view kPlugin = "platform plugin \"";
-    std::vector<Attempt> attempts;
-    for (const std::string& message : messages) {
-        const auto start = message.find(kPlugin);
-        if (start == std::string::npos) {
-            continue;
-        }
-        const std::size_t nameStart = start + kPlugin.size();
-        const std::string name =
-            message.substr(nameStart, message.find('"', nameStart) - nameStart);
-        attempts.push_back({name, message.rfind("Could not find", 0) != 0});
-    }
-    return attempts;
-}
-
-// QT_QPA_PLATFORM lists platforms separated by ";", each with its options after a ":".
-std::vector<Attempt> AttemptsFromVariable(std::string_view value) {
-    std::vector<Attempt> attempts;
-    while (!value.empty()) {
-        const std::string_view entry = value.substr(0, value.find(';'));
-        value.remove_prefix(std::min(value.size(), entry.size() + 1));
-        std::string name(entry.substr(0, entry.find(':')));
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        if (!name.empty()) {
-            attempts.push_back({name, true});
-        }
-    }
-    return attempts;
-}
-
 std::string Setting(const char* variable, const char* value) {
     return value ? std::string(variable) + " \"" + value + "\""
                  : std::string(variable) + " not set";
@@ -65,15 +26,16 @@ std::string Where(const char* variable, const char* value) {
     return (value ? "on " : "with ") + Setting(variable, value);
 }
 
-std::string Described(const Attempt& attempt, const DisplayVariables& variables) {
-    std::string text = "the \"" + attempt.platform + "\" platform";
-    if (!attempt.installed) {
-        return text + ", which is not installed";
-    }
-    if (attempt.platform == "xcb") {
+bool NeedsDisplay(const std::string& platform) {
+    return platform == "xcb" || platform.rfind("wayland", 0) == 0;
+}
+
+std::string Described(const std::string& platform, const DisplayVariables& variables) {
+    std::string text = "the \"" + platform + "\" platform";
+    if (platform == "xcb") {
         return text + " " + Where("DISPLAY", variables.display);
     }
-    if (attempt.platform.rfind("wayland", 0) == 0) {
+    if (platform.rfind("wayland", 0) == 0) {
         return text + " " + Where("WAYLAND_DISPLAY", variables.waylandDisplay);
     }
     return text;
@@ -85,7 +47,6 @@ bool holding = false;
 QtMessageHandler previousHandler = nullptr;
 int realStandardError = -1; // standard error's own file while it is held
 int heldOutput = -1;        // an anonymous file that takes its place meanwhile
-std::vector<std::string> pluginMessages;
 
 void WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -122,16 +83,14 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         }
         const DisplayVariables variables{std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                          std::getenv("WAYLAND_DISPLAY")};
-        const std::string line =
-            StartFailureLine(program_invocation_short_name, message.toStdString(), pluginMessages,
-                             variables) +
-            '\n';
+        const std::string line = StartFailureLine(program_invocation_short_name,
+                                                  PlatformOrder(variables.qtQpaPlatform,
+                                                                std::getenv("XDG_SESSION_TYPE")),
+                                                  variables) +
+                                 '\n';
         WriteAll(STDERR_FILENO, line.data(), line.size());
         // The half-made application object must not be torn down: the process ends here.
         ::_exit(1);
-    }
-    if (holding && context.category && std::strcmp(context.category, "qt.qpa.plugin") == 0) {
-        pluginMessages.push_back(message.toStdString());
     }
     const QtMessageHandler next = previousHandler;
     lock.unlock();
@@ -142,29 +101,49 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-std::string StartFailureLine(std::string_view program, std::string_view fatalMessage,
-                             const std::vector<std::string>& pluginMessages,
+std::vector<std::string> PlatformOrder(const char* qtQpaPlatform, const char* sessionType) {
+    std::vector<std::string> order;
+    // QT_QPA_PLATFORM lists platforms separated by ";", each with its options after a ":"; the
+    // toolkit takes the names in lower case.
+    std::string_view value = qtQpaPlatform ? qtQpaPlatform : "";
+    while (!value.empty()) {
+        const std::string_view entry = value.substr(0, value.find(';'));
+        value.remove_prefix(std::min(value.size(), entry.size() + 1));
+        std::string name(entry.substr(0, entry.find(':')));
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (!name.empty()) {
+            order.push_back(name);
+        }
+    }
+    if (!order.empty()) {
+        return order;
+    }
+    if (sessionType && std::string_view(sessionType) == "wayland") {
+        return {"wayland", "xcb"};
+    }
+    return {"xcb"};
+}
+
+void AskForPlatformOrder() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return;
+    }
+    std::string list;
+    for (const std::string& platform : PlatformOrder(nullptr, std::getenv("XDG_SESSION_TYPE"))) {
+        list += (list.empty() ? "" : ";") + platform;
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(list));
+}
+
+std::string StartFailureLine(std::string_view program, const std::vector<std::string>& tried,
                              const DisplayVariables& variables) {
-    std::string line = std::string(program) + ": ";
-    if (fatalMessage.find("platform plugin") == std::string_view::npos) {
-        const std::string_view firstLine = fatalMessage.substr(0, fatalMessage.find('\n'));
-        return line + "cannot start: " + std::string(firstLine);
-    }
-    std::vector<Attempt> attempts = AttemptsFromMessages(pluginMessages);
-    if (attempts.empty() && variables.qtQpaPlatform) {
-        attempts = AttemptsFromVariable(variables.qtQpaPlatform);
-    }
-    line += "cannot open a window";
-    if (attempts.empty()) {
-        return line + ": no display answers (tried the default platform with " +
-               Setting("DISPLAY", variables.display) + " and " +
-               Setting("WAYLAND_DISPLAY", variables.waylandDisplay) + ")";
-    }
-    const bool anyInstalled =
-        std::any_of(attempts.begin(), attempts.end(), [](const Attempt& a) { return a.installed; });
-    line += anyInstalled ? ": no display answers (tried " : " (tried ";
-    for (std::size_t i = 0; i < attempts.size(); ++i) {
-        line += (i == 0 ? "" : ", then ") + Described(attempts[i], variables);
+    std::string line = std::string(program) + ": cannot open a window";
+    const bool displays = !tried.empty() && std::all_of(tried.begin(), tried.end(), NeedsDisplay);
+    line += displays ? ": no display answers (tried " : " (tried ";
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        line += (i == 0 ? "" : ", then ") + Described(tried[i], variables);
     }
     return line + ")";
 }
@@ -193,7 +172,6 @@ void HoldStartupMessages() {
             heldOutput = -1;
         }
     }
-    pluginMessages.clear();
     holding = true;
     previousHandler = qInstallMessageHandler(HoldingHandler);
 }

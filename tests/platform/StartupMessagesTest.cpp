@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The one line that replaces the toolkit's messages when it cannot start: the cases the real
-// program under a missing display (tests/e2e/test_shell.py) does not reach.
+// The platforms the program asks the toolkit to try, and the one line that replaces the
+// toolkit's messages when none of them opens: the cases the real program under a missing display
+// (tests/e2e/test_shell.py) does not reach.
 #include "platform/qt/StartupMessages.h"
 
 #include "calc/tests/CaseName.h"
@@ -13,62 +14,72 @@
 
 namespace {
 
-constexpr const char* kNoPlatform =
-    "This application failed to start because no Qt platform plugin could be initialized. "
-    "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: xcb.\n";
+struct OrderCase {
+    const char* name;
+    const char* qtQpaPlatform;
+    const char* sessionType;
+    std::vector<std::string> expected;
+};
+
+class PlatformOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(PlatformOrderTest, FollowsTheVariableElseTheSession) {
+    const OrderCase& c = GetParam();
+    EXPECT_EQ(PlatformOrder(c.qtQpaPlatform, c.sessionType), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PlatformOrderTest,
+    testing::Values(
+        OrderCase{"NothingSet", nullptr, nullptr, {"xcb"}},
+        OrderCase{"X11Session", nullptr, "x11", {"xcb"}},
+        OrderCase{"WaylandSession", nullptr, "wayland", {"wayland", "xcb"}},
+        OrderCase{"EmptyVariableIsUnset", "", "wayland", {"wayland", "xcb"}},
+        // Names without their options, in the case the toolkit reads them; empty entries go.
+        OrderCase{"VariableWins",
+                  "XCB:fontengine=freetype;;wayland-egl",
+                  "wayland",
+                  {"xcb", "wayland-egl"}}),
+    CaseName());
 
 struct LineCase {
     const char* name;
-    const char* fatal;
-    std::vector<std::string> pluginMessages;
+    std::vector<std::string> tried;
     DisplayVariables variables;
     const char* expected;
-
-    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartFailureLineTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(StartFailureLineTest, NamesWhatWasTried) {
     const LineCase& c = GetParam();
-    EXPECT_EQ(StartFailureLine("wingcg", c.fatal, c.pluginMessages, c.variables), c.expected);
+    EXPECT_EQ(StartFailureLine("wingcg", c.tried, c.variables), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StartFailureLineTest,
     testing::Values(
-        LineCase{"PluginNotInstalled",
-                 kNoPlatform,
-                 {R"(Could not find the Qt platform plugin "nonesuch" in "")"},
+        LineCase{"PlatformWithoutADisplay",
+                 {"nonesuch"},
                  {"nonesuch", ":0", nullptr},
-                 R"(wingcg: cannot open a window (tried the "nonesuch" platform, which is not )"
-                 "installed)"},
-        LineCase{
-            "PlatformWithoutDisplayVariable",
-            kNoPlatform,
-            {"Cannot load library /x/libqeglfs.so: (libEGL.so.1: cannot open shared object)",
-             R"(Could not load the Qt platform plugin "eglfs" in "" even though it was found.)"},
-            {nullptr, ":0", nullptr},
-            R"(wingcg: cannot open a window: no display answers (tried the "eglfs" platform))"},
-        // The plugin messages can be switched off (QT_LOGGING_RULES): the variable still tells,
-        // without the options and in the case the toolkit reads it.
-        LineCase{"VariableTellsWithoutMessages",
-                 kNoPlatform,
-                 {},
-                 {"XCB:fontengine=freetype;;wayland-egl", ":1", nullptr},
+                 R"(wingcg: cannot open a window (tried the "nonesuch" platform))"},
+        LineCase{"DisplaysInOrder",
+                 {"xcb", "wayland-egl"},
+                 {"XCB;wayland-egl", ":1", nullptr},
                  R"(wingcg: cannot open a window: no display answers (tried the "xcb" platform on )"
                  R"(DISPLAY ":1", then the "wayland-egl" platform with WAYLAND_DISPLAY not set))"},
-        LineCase{"NothingTellsThePlatform",
-                 kNoPlatform,
-                 {},
+        LineCase{"WaylandSession",
+                 {"wayland", "xcb"},
                  {nullptr, nullptr, "wayland-0"},
-                 "wingcg: cannot open a window: no display answers (tried the default platform "
-                 R"(with DISPLAY not set and WAYLAND_DISPLAY "wayland-0"))"},
-        LineCase{"OtherFatalMessageGivesItsFirstLine",
-                 "QWidget: Must construct a QApplication before a QWidget\nsecond line",
-                 {R"(Could not find the Qt platform plugin "nonesuch" in "")"},
-                 {nullptr, ":0", nullptr},
-                 "wingcg: cannot start: QWidget: Must construct a QApplication before a QWidget"}),
+                 R"(wingcg: cannot open a window: no display answers (tried the "wayland" )"
+                 R"(platform on WAYLAND_DISPLAY "wayland-0", then the "xcb" platform with DISPLAY )"
+                 "not set)"},
+        // "No display answers" only when every platform tried needs one.
+        LineCase{"DisplayThenOther",
+                 {"xcb", "eglfs"},
+                 {"xcb;eglfs", ":0", nullptr},
+                 R"(wingcg: cannot open a window (tried the "xcb" platform on DISPLAY ":0", then )"
+                 R"(the "eglfs" platform))"}),
     CaseName());
 
 } // namespace
