@@ -73,19 +73,22 @@ void Render(const ScaleGrid& at, IndexedPicture& out) {
 
 } // namespace
 
-int ScaleEdge(int v, Scale s) {
-    if (s.den <= 0) {
+int ScaleEdge(int v, ScaleRatio s) {
+    if (s.denominator <= 0) {
         throw std::invalid_argument("scale denominator must be positive");
     }
-    return static_cast<int>(RoundedQuotient(static_cast<long long>(v) * s.num, s.den));
+    return static_cast<int>(
+        RoundedQuotient(static_cast<long long>(v) * s.numerator, s.denominator));
 }
 
-IndexedPicture DrawWing(Scale s) {
-    if (s.num <= 0 || s.den <= 0) {
+IndexedPicture DrawWing(ScaleRatio s) {
+    if (s.numerator <= 0 || s.denominator <= 0) {
         throw std::invalid_argument("scale must be positive");
     }
-    const long long w = RoundedQuotient(static_cast<long long>(PictureWidth) * s.num, s.den);
-    const long long h = RoundedQuotient(static_cast<long long>(PictureHeight) * s.num, s.den);
+    const long long w =
+        RoundedQuotient(static_cast<long long>(PictureWidth) * s.numerator, s.denominator);
+    const long long h =
+        RoundedQuotient(static_cast<long long>(PictureHeight) * s.numerator, s.denominator);
     if (h < 1 || w > MaxSide) {
         throw std::invalid_argument("scale gives no usable picture");
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "art/Bmp4.h"
+#include "platform/MulDiv.h"
 
 #include <QImage>
 
@@ -25,21 +26,19 @@ constexpr std::uint8_t CrossingRed = 4;
 constexpr std::uint8_t Red = 8;
 constexpr std::uint8_t White = 15;
 
-// The ratio num/den of drawn pixels to 96-dpi pixels: the window's text height over 12 (15/12 at
-// 120 dpi, 26/12 at 192), times the screen's device pixel ratio where there is one.
-struct Scale {
-    int num = 1;
-    int den = 1;
-};
+// A drawing's scale is the ratio of drawn pixels to 96-dpi pixels: the window's text height over
+// 12 (15/12 at 120 dpi, 26/12 at 192), times the screen's device pixel ratio where there is one.
+using wingcg::ScaleRatio;
 
-// v * num / den rounded half away from zero, as the window scales the edges of its controls.
-// Throws std::invalid_argument when den is not positive.
-int ScaleEdge(int v, Scale s);
+// v at the scale, rounded half away from zero, as the window scales the edges of its controls.
+// Throws std::invalid_argument when the denominator is not positive.
+int ScaleEdge(int v, ScaleRatio s);
 
-// Renders the drawing at ScaleEdge(636) x ScaleEdge(318). At num == den it is the 96-dpi picture
+// Renders the drawing at ScaleEdge(636) x ScaleEdge(318). At a scale of 1 it is the 96-dpi picture
 // stored as resources/wing.bmp. Deterministic: the same Qt build gives the same pixels every time.
-// Throws std::invalid_argument when num or den is not positive or a side would exceed 16384 pixels.
-IndexedPicture DrawWing(Scale s = {});
+// Throws std::invalid_argument when the numerator or the denominator is not positive or a side
+// would exceed 16384 pixels.
+IndexedPicture DrawWing(ScaleRatio s = {});
 
 // The picture as an 8-bit indexed image with the palette as its 16-entry colour table. Throws
 // std::invalid_argument where EncodeBmp4 does.

@@ -20,11 +20,7 @@
 
 namespace wingart::detail {
 
-// n / d rounded half away from zero; d > 0.
-inline long long RoundedQuotient(long long n, long long d) {
-    const long long magnitude = (std::llabs(n) + d / 2) / d;
-    return n < 0 ? -magnitude : magnitude;
-}
+using wingcg::RoundedQuotient;
 
 // The geometry, at 96 dpi. All coordinates are pixel centres: x = 9 is the tenth column, y = 202.5
 // lies between two rows. Every line is one pixel wide.
@@ -67,8 +63,9 @@ const int headWidth = 9; // at the base
 // crisp edges.
 class ScaleGrid {
 public:
-    explicit ScaleGrid(Scale s)
-        : s_(s), lineWidth_(std::max(1, static_cast<int>(RoundedQuotient(s.num, s.den)))) {}
+    explicit ScaleGrid(ScaleRatio s)
+        : s_(s),
+          lineWidth_(std::max(1, static_cast<int>(RoundedQuotient(s.numerator, s.denominator)))) {}
 
     int LineWidth() const { return lineWidth_; }
 
@@ -77,15 +74,15 @@ public:
     double LineStart(double p) const {
         const long long halves = std::llround(2 * p);
         if (halves % 2 == 0) {
-            return static_cast<double>(RoundedQuotient(halves / 2 * s_.num, s_.den));
+            return static_cast<double>(RoundedQuotient(halves / 2 * s_.numerator, s_.denominator));
         }
         // A line between two rows. One pixel wide and landing exactly halfway again, it keeps
         // half its ink on each row as at 96 dpi; otherwise it moves to the nearer whole pixel.
-        const long long twice = halves * s_.num; // the position times 2 * den
-        if (lineWidth_ == 1 && twice % (2LL * s_.den) == s_.den) {
-            return static_cast<double>(twice) / (2.0 * s_.den);
+        const long long twice = halves * s_.numerator; // the position times 2 * denominator
+        if (lineWidth_ == 1 && twice % (2LL * s_.denominator) == s_.denominator) {
+            return static_cast<double>(twice) / (2.0 * s_.denominator);
         }
-        return static_cast<double>(RoundedQuotient(twice, 2LL * s_.den));
+        return static_cast<double>(RoundedQuotient(twice, 2LL * s_.denominator));
     }
 
     // The pixel-centre coordinate of the middle of that line.
@@ -93,19 +90,20 @@ public:
 
     // A 96-dpi length in whole pixels, at least one.
     int Length(int v) const {
-        return std::max(
-            1, static_cast<int>(RoundedQuotient(static_cast<long long>(v) * s_.num, s_.den)));
+        return std::max(1, static_cast<int>(RoundedQuotient(
+                               static_cast<long long>(v) * s_.numerator, s_.denominator)));
     }
 
     // A 96-dpi width of a mark centred on a line, made to differ from the line's width by an even
     // number of pixels so that both sides of the mark end on whole pixels.
     int WidthAround(int v) const {
-        const long long excess = static_cast<long long>(v) * s_.num - lineWidth_ * 1LL * s_.den;
-        return lineWidth_ + 2 * static_cast<int>(RoundedQuotient(excess, 2LL * s_.den));
+        const long long excess =
+            static_cast<long long>(v) * s_.numerator - lineWidth_ * 1LL * s_.denominator;
+        return lineWidth_ + 2 * static_cast<int>(RoundedQuotient(excess, 2LL * s_.denominator));
     }
 
 private:
-    Scale s_;
+    ScaleRatio s_;
     int lineWidth_;
 };
 

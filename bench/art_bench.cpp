@@ -11,12 +11,12 @@
 
 namespace {
 
-wingart::Scale TextHeight(const benchmark::State& state) {
+wingart::ScaleRatio TextHeight(const benchmark::State& state) {
     return {static_cast<int>(state.range(0)), 12};
 }
 
 void DrawWingAt(benchmark::State& state) {
-    const wingart::Scale scale = TextHeight(state);
+    const wingart::ScaleRatio scale = TextHeight(state);
     for (auto _ : state) {
         wingart::IndexedPicture picture = wingart::DrawWing(scale);
         benchmark::DoNotOptimize(picture.index.data());
@@ -40,7 +40,7 @@ BENCHMARK(DrawWingAt)
 // As at start-up, where the memory the picture needs is new to the process: the allocator hands
 // its free pages back between runs, so each run pays for first touching its memory again.
 void DrawWingColdAt(benchmark::State& state) {
-    const wingart::Scale scale = TextHeight(state);
+    const wingart::ScaleRatio scale = TextHeight(state);
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);

@@ -14,12 +14,3 @@ inline int FontHeightForDensity(int storedHeight, int density, int storedDensity
     return density == storedDensity ? storedHeight
                                     : wingcg::MulDiv(storedHeight, density, storedDensity);
 }
-
-// The factor by which the layout grows: the measured character height over the stored one.
-struct LayoutScale {
-    int numerator = 1;
-    int denominator = 1;
-
-    bool IsIdentity() const { return numerator == denominator; }
-    int operator()(int length) const { return wingcg::MulDiv(length, numerator, denominator); }
-};

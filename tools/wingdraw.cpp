@@ -61,15 +61,15 @@ int Usage() {
 }
 
 // "M/D" with two positive whole numbers and nothing else.
-std::optional<wingart::Scale> ParseScale(std::string_view text) {
-    wingart::Scale s;
+std::optional<wingart::ScaleRatio> ParseScale(std::string_view text) {
+    wingart::ScaleRatio s;
     const char* end = text.data() + text.size();
-    auto [slash, ec] = std::from_chars(text.data(), end, s.num);
+    auto [slash, ec] = std::from_chars(text.data(), end, s.numerator);
     if (ec != std::errc() || slash == end || *slash != '/') {
         return std::nullopt;
     }
-    auto [last, ec2] = std::from_chars(slash + 1, end, s.den);
-    if (ec2 != std::errc() || last != end || s.num <= 0 || s.den <= 0) {
+    auto [last, ec2] = std::from_chars(slash + 1, end, s.denominator);
+    if (ec2 != std::errc() || last != end || s.numerator <= 0 || s.denominator <= 0) {
         return std::nullopt;
     }
     return s;
@@ -87,7 +87,7 @@ bool WriteBytes(const std::vector<std::uint8_t>& bytes, const std::string& path)
     return true;
 }
 
-int WriteWing(const char* path, wingart::Scale scale,
+int WriteWing(const char* path, wingart::ScaleRatio scale,
               wingart::Bmp4Storage storage = wingart::Bmp4Storage::Uncompressed) {
     std::vector<std::uint8_t> bytes;
     try {
@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
     }
     const bool rle4 = argc == 5 && std::strcmp(argv[3], "--rle4") == 0;
     if ((argc == 4 || rle4) && std::strcmp(argv[1], "--scale") == 0) {
-        const std::optional<wingart::Scale> scale = ParseScale(argv[2]);
+        const std::optional<wingart::ScaleRatio> scale = ParseScale(argv[2]);
         if (!scale) {
             std::fprintf(stderr, "wingdraw: %s is not a scale M/D\n", argv[2]);
             return Usage();

@@ -56,7 +56,7 @@ int MeasuredTextHeight(const QWidget* form) {
     return QFontMetrics(form->font()).height();
 }
 
-void ScaleEdges(QWidget* component, const LayoutScale& scale) {
+void ScaleEdges(QWidget* component, const wingcg::ScaleRatio& scale) {
     const QRect r = component->geometry();
     const QPoint topLeft(scale(r.left()), scale(r.top()));
     // A picture is drawn afresh at the same scale where it can be, so the controls keep their
@@ -76,7 +76,7 @@ void ScaleEdges(QWidget* component, const LayoutScale& scale) {
 }
 
 // A font of the component's own grows with the layout; the others come from the window font.
-void ScaleOwnFont(QWidget* component, const LayoutScale& scale) {
+void ScaleOwnFont(QWidget* component, const wingcg::ScaleRatio& scale) {
     const QString stored = StoredString(component, "Font");
     if (stored.isEmpty()) {
         return;
@@ -86,7 +86,7 @@ void ScaleOwnFont(QWidget* component, const LayoutScale& scale) {
     font.ApplyTo(component);
 }
 
-void ScaleComponent(QWidget* component, const LayoutScale& scale) {
+void ScaleComponent(QWidget* component, const wingcg::ScaleRatio& scale) {
     if (qobject_cast<TTabSheet*>(component)) {
         return; // placed by its page control
     }
@@ -161,8 +161,8 @@ void TForm::ScaleForDensity() {
     QSize client(StoredInt(this, "ClientWidth", width()),
                  StoredInt(this, "ClientHeight", height()));
     ScaleWindowFont(this, StoredInt(this, "PixelsPerInch", kDesignDensity));
-    const LayoutScale scale{MeasuredTextHeight(this),
-                            StoredInt(this, "TextHeight", kDesignTextHeight)};
+    const wingcg::ScaleRatio scale{MeasuredTextHeight(this),
+                                   StoredInt(this, "TextHeight", kDesignTextHeight)};
     if (!scale.IsIdentity()) {
         for (QWidget* component : components_) {
             ScaleComponent(component, scale);

@@ -59,12 +59,12 @@ TImage::DeviceScale TImage::ScaleFor(qreal devicePixelRatio) const {
     // A whole device pixel ratio, the usual case, keeps the ratio exact, so edges round exactly
     // as the layout's do.
     const int quarters = std::max(1, static_cast<int>(std::lround(devicePixelRatio * 4)));
-    return {numerator_ * quarters, denominator_ * 4, quarters / 4.0};
+    return {{numerator_ * quarters, denominator_ * 4}, quarters / 4.0};
 }
 
 bool TImage::NeedsDrawing(const DeviceScale& scale) const {
     // At its own scale the stored picture is the drawing.
-    return drawing_ && !picture_.isNull() && scale.numerator != scale.denominator;
+    return drawing_ && !picture_.isNull() && !scale.drawn.IsIdentity();
 }
 
 void TImage::StartDrawing() {
@@ -75,7 +75,8 @@ void TImage::StartDrawing() {
     if (pending_.valid()) {
         pending_.wait();
     }
-    pending_ = std::async(std::launch::async, drawing_, scale.numerator, scale.denominator);
+    pending_ =
+        std::async(std::launch::async, drawing_, scale.drawn.numerator, scale.drawn.denominator);
     pendingAt_ = scale;
 }
 
@@ -84,9 +85,9 @@ const QImage& TImage::Drawn(const DeviceScale& scale) {
         if (pending_.valid() && pendingAt_ == scale) {
             drawn_ = pending_.get();
         } else {
-            drawn_ = drawing_(scale.numerator, scale.denominator);
+            drawn_ = drawing_(scale.drawn.numerator, scale.drawn.denominator);
         }
-        drawn_.setDevicePixelRatio(scale.ratio);
+        drawn_.setDevicePixelRatio(scale.devicePixelRatio);
         drawnAt_ = scale;
     }
     return drawn_;

@@ -12,6 +12,8 @@
 // as shown. The picture is opaque: nothing behind it shows through.
 #pragma once
 
+#include "platform/MulDiv.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -47,14 +49,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The device scale, as a ratio of whole numbers, at which the picture is shown.
+    // The scale at which the picture is drawn for the screen (the layout's times the device
+    // pixel ratio, as a ratio of whole numbers), and that device pixel ratio.
     struct DeviceScale {
-        int numerator;
-        int denominator;
-        qreal ratio;
-        bool operator==(const DeviceScale& other) const {
-            return numerator == other.numerator && denominator == other.denominator;
-        }
+        wingcg::ScaleRatio drawn;
+        qreal devicePixelRatio;
+        bool operator==(const DeviceScale& other) const { return drawn == other.drawn; }
     };
     DeviceScale ScaleFor(qreal devicePixelRatio) const;
     bool NeedsDrawing(const DeviceScale& scale) const;
@@ -70,8 +70,8 @@ private:
     // The last picture drawn, and the device scale it was drawn at. Kept as drawn (in 16
     // colours, a quarter of the memory of a 32-bit picture); painting converts only what it shows.
     QImage drawn_;
-    DeviceScale drawnAt_{0, 0, 1};
+    DeviceScale drawnAt_{{0, 0}, 1};
     // A drawing under way, and the device scale it is for.
     std::future<QImage> pending_;
-    DeviceScale pendingAt_{0, 0, 1};
+    DeviceScale pendingAt_{{0, 0}, 1};
 };

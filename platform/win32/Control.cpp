@@ -181,7 +181,7 @@ LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 RECT TControl::ScaledBounds(const LayoutContext& context) const {
-    const LayoutScale& s = context.scale;
+    const wingcg::ScaleRatio& s = context.scale;
     return RECT{s(bounds_.x), s(bounds_.y), s(bounds_.x + bounds_.width),
                 s(bounds_.y + bounds_.height)};
 }

@@ -25,7 +25,7 @@ class FontSet;
 
 // What laying a form out at one density needs.
 struct LayoutContext {
-    LayoutScale scale;
+    wingcg::ScaleRatio scale;
     int textHeight = 12; // the measured height of "0" in the window font
     HFONT windowFont = nullptr;
     COLORREF windowTextColor = 0;

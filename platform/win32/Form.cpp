@@ -200,7 +200,7 @@ LayoutContext TForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const
     const HFONT font = fonts.Get(windowFont_, height);
     const int measured = MeasuredTextHeight(measuringDc, font);
     LayoutContext context;
-    context.scale = LayoutScale{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
+    context.scale = wingcg::ScaleRatio{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
     context.textHeight = measured;
     context.windowFont = font;
     context.fonts = &fonts;

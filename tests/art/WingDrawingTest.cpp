@@ -55,7 +55,7 @@ TEST(ScaleEdge, RefusesADenominatorThatIsNotPositive) {
 
 struct BadScale {
     const char* name;
-    wingart::Scale scale;
+    wingart::ScaleRatio scale;
     friend void PrintTo(const BadScale& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Far from the window's scales the drawing still makes a picture of the scaled size from its own
 // palette.
 TEST(DrawWing, ExtremeScalesStillGiveAPictureOfTheScaledSize) {
-    for (wingart::Scale s : {wingart::Scale{1, 200}, wingart::Scale{6, 1}}) {
+    for (wingart::ScaleRatio s : {wingart::ScaleRatio{1, 200}, wingart::ScaleRatio{6, 1}}) {
         const wingart::IndexedPicture pic = wingart::DrawWing(s);
         EXPECT_EQ(pic.width, wingart::ScaleEdge(wingart::PictureWidth, s));
         EXPECT_EQ(pic.height, wingart::ScaleEdge(wingart::PictureHeight, s));
