@@ -57,32 +57,6 @@ install_missing() {
 
 jobs=$(nproc)
 
-# The project's own C++ sources, wherever the checkout came from.
-sources() {
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        git ls-files '*.cpp' '*.h'
-    else
-        find calc platform art ui tools tests bench web -name '*.cpp' -o -name '*.h'
-    fi
-}
-
-check_format() {
-    echo "== clang-format =="
-    sources | xargs clang-format --dry-run --Werror
-}
-
-check_tidy() { # check_tidy BUILD_DIR: runs clang-tidy over every source compiled there
-    echo "== clang-tidy =="
-    local here=$PWD
-    run-clang-tidy-14 -p "$1" -quiet -j "$jobs" \
-        -header-filter="^$here/(calc|platform|art|ui|tools|tests|bench)/" \
-        "^$here/(calc|platform|art|ui|tools|tests|bench)/" >"$1/clang-tidy.log" 2>&1 || {
-        grep -E "(warning|error):" "$1/clang-tidy.log" | sort -u >&2
-        echo "clang-tidy found problems (full output in $1/clang-tidy.log)" >&2
-        return 1
-    }
-}
-
 # Builds the Debian package from a copy of the sources, so the checkout stays clean, and leaves
 # wingcg_<version>_<arch>.deb in dist/.
 build_package() {
@@ -144,14 +118,13 @@ test)
     install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
         "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
         "${WINDOWS_PACKAGES[@]}"
-    check_format
     echo "== the program alone, with no test framework installed or found =="
     cmake --preset app
     cmake --build --preset app -j "$jobs" --target wingcg
     echo "== plain build (g++), with the benchmarks =="
     cmake --preset test
     cmake --build --preset test -j "$jobs"
-    check_tidy build
+    # The style checks (clang-format, clang-tidy) are among these tests.
     ctest --preset test -j "$jobs"
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang), with the fuzzer =="
     cmake --preset asan
