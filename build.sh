@@ -2,16 +2,16 @@
 # SPDX-License-Identifier: MIT
 # One entry point for people and CI:
 #   ./build.sh run    installs what building and running need, builds the program alone, starts it
-#   ./build.sh test   installs what is missing, checks the style (clang-format, clang-tidy), builds
-#                     twice (g++; clang with ASan/UBSan and the fuzzer) and runs every test, then
-#                     builds the Debian package and tests it, then builds the browser edition and
-#                     tests it in Node and in headless Chromium, then cross-builds the Windows
-#                     edition and runs its tests under Wine
+#   ./build.sh test   installs what is missing, then runs the workflows: test (g++: every test,
+#                     among them the style checks, the Debian package and the browser edition in
+#                     Node and headless Chromium), asan (clang with ASan/UBSan and the fuzzer) and
+#                     windows (cross-built, its tests under Wine)
 #   ./build.sh package  installs what is missing and builds the Debian package into dist/
 #   ./build.sh web    installs what is missing and builds the browser edition into dist/web/
 #   ./build.sh windows  installs what is missing, cross-builds the Windows edition and its zip file
 #                     and setup into dist/windows/
-# The build configurations are the presets in CMakePresets.json.
+# The build configurations, and the workflows that configure, build and test each, are the presets
+# in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -56,25 +56,14 @@ install_missing() {
 }
 
 jobs=$(nproc)
+# Every core for the presets' builds and tests (the Windows edition's tests still run one at a
+# time: its preset says so).
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 
-# Builds the Debian package from a copy of the sources, so the checkout stays clean, and leaves
-# wingcg_<version>_<arch>.deb in dist/.
+# Builds the Debian package from a copy of the sources into dist/.
 build_package() {
     echo "== Debian package =="
-    local work
-    work=$(mktemp -d /tmp/wingcg-package.XXXXXX)
-    mkdir "$work/wingcg"
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        git ls-files -z --cached --others --exclude-standard |
-            xargs -0 tar -cf - -- 2>/dev/null | tar -xf - -C "$work/wingcg"
-    else
-        tar -cf - --exclude='./build*' --exclude=./dist . | tar -xf - -C "$work/wingcg"
-    fi
-    (cd "$work/wingcg" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b)
-    mkdir -p dist
-    mv "$work"/wingcg_*.deb "$work"/wingcg_*.buildinfo "$work"/wingcg_*.changes dist/
-    rm -rf "$work"
-    ls dist/wingcg_*.deb
+    tools/build-package.sh dist
 }
 
 # Cross-builds the Windows edition (preset windows) and copies the stripped program, the zip file
@@ -89,21 +78,12 @@ build_windows() {
     ls -l dist/windows
 }
 
-# Builds the browser edition into dist/web/: the core as WebAssembly, the pictures at 1, 2 and 3
-# times their size from the drawing, and the page from the window's layout.
+# Builds the browser edition (preset web) and copies the page and its module to dist/web/.
 build_web() {
     echo "== the browser edition =="
-    cmake --preset app
-    cmake --build --preset app -j "$jobs" --target wingdraw
-    cmake --preset web
-    cmake --build --preset web -j "$jobs"
-    local pictures=()
-    for m in 12 24 36; do
-        ./build-app/tools/wingdraw --scale "$m/12" "build-web/wing-$m.png"
-        pictures+=("build-web/wing-$m.png")
-    done
-    /usr/bin/python3 web/make_page.py --wasm build-web/web/wingcg_core.wasm \
-        --pictures "${pictures[@]}" --out dist/web
+    cmake --workflow --preset web
+    mkdir -p dist/web
+    cp build-web/page/wingcg.html build-web/page/wingcg.mjs dist/web/
     ls -l dist/web/wingcg.html dist/web/wingcg.mjs
 }
 
@@ -121,27 +101,12 @@ test)
     echo "== the program alone, with no test framework installed or found =="
     cmake --preset app
     cmake --build --preset app -j "$jobs" --target wingcg
-    echo "== plain build (g++), with the benchmarks =="
-    cmake --preset test
-    cmake --build --preset test -j "$jobs"
-    # The style checks (clang-format, clang-tidy) are among these tests.
-    ctest --preset test -j "$jobs"
+    echo "== g++: every test, the style, the Debian package and the browser edition among them =="
+    cmake --workflow --preset test
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (clang), with the fuzzer =="
-    cmake --preset asan
-    cmake --build --preset asan -j "$jobs"
-    ctest --preset asan -j "$jobs"
-    build_package
-    echo "== the package: lintian, dependencies, contents, the installed program =="
-    /usr/bin/python3 tests/package/test_package.py dist/wingcg_*.deb
-    build_web
-    echo "== the browser edition: the module in Node, the page in headless Chromium =="
-    WINGCG_PRINT_LABELS=build/tests/web/wingcg_print_labels node --test tests/web/wingcg.test.mjs
-    /usr/bin/python3 tests/web/test_page.py dist/web/wingcg.html
+    cmake --workflow --preset asan
     echo "== the Windows edition: cross-built, its tests and its setup under Wine =="
-    cmake --preset windows
-    cmake --build --preset windows -j "$jobs"
-    # One at a time: the tests share one Wine session and its display.
-    ctest --preset windows
+    cmake --workflow --preset windows
     ;;
 package)
     install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"

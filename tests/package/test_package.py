@@ -3,7 +3,9 @@
 resolve on this system, it holds the menu entry, metainfo, manual page and an icon at every size,
 and the program it installs starts and shows its page.
 
-Usage: test_package.py PACKAGE.deb [unittest options]
+Usage: test_package.py PACKAGE.deb|DIR [unittest options]
+A folder stands for the one wingcg_*.deb in it. Exits with 77 (skipped) when a tool it needs,
+or the one that builds the package, is not installed.
 """
 
 import os
@@ -96,8 +98,19 @@ class PackageTest(unittest.TestCase):
             self.assertEqual(program.wait_exit(5)[0], 0, program.output())
 
 
+def the_package(path):
+    """PATH itself, or the one package a folder holds."""
+    if not os.path.isdir(path):
+        return path
+    found = [os.path.join(path, n) for n in sorted(os.listdir(path))
+             if n.startswith("wingcg_") and n.endswith(".deb")]
+    if len(found) != 1:
+        sys.exit(f"{path}: expected one wingcg_*.deb, found {len(found)}")
+    return found[0]
+
+
 if __name__ == "__main__":
-    require_tools("dpkg-deb", "lintian", "apt-get", "desktop-file-validate", "appstreamcli",
+    require_tools("dpkg-buildpackage", "dpkg-deb", "lintian", "apt-get", "desktop-file-validate", "appstreamcli",
                   "Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
-    PACKAGE = sys.argv.pop(1)
+    PACKAGE = the_package(sys.argv.pop(1))
     unittest.main(verbosity=2)

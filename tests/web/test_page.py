@@ -5,30 +5,38 @@ focus back, Tab walks the fields, every label and field stands where the window'
 puts it with its caption and accessible name, the picture is the committed bitmap pixel for pixel
 (and the 2x picture on a 2x screen), a narrow screen gets the whole form scaled to its width, and
 field text never becomes markup. No page may break its Content-Security-Policy or write to the
-console. Screenshots of the typed page at 1x and 2x are kept in build-web/ to be looked at.
+console. Screenshots of the typed page at 1x and 2x are kept to be looked at, in
+$WINGCG_SHOTS_DIR (default: the page's folder).
 
 Usage: /usr/bin/python3 test_page.py wingcg.html [unittest options]
+Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
 """
 
+import os
 import pathlib
 import subprocess
 import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+SKIP = 77
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    print("skipped, not installed: Selenium (python3-selenium)", file=sys.stderr)
+    sys.exit(SKIP)
 
 PAGE = None
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 LAYOUT = ROOT / "ui" / "Unit1.ui"
 BITMAP = ROOT / "resources" / "wing.bmp"
-PICTURE_2X = ROOT / "build-web" / "wing-24.png"
-SHOTS = ROOT / "build-web"
+PICTURE_2X = ROOT / "resources" / "web" / "wing-24.png"
+SHOTS = None
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
@@ -447,7 +455,7 @@ class DenseScreenTest(PageTestCase):
     DENSITY = 2
 
     def test_picture_is_the_2x_picture(self):
-        self.assertTrue(PICTURE_2X.is_file(), f"{PICTURE_2X} is missing: run ./build.sh web")
+        self.assertTrue(PICTURE_2X.is_file(), f"{PICTURE_2X} is missing")
         self.assert_picture_shown(2, PICTURE_2X)
 
     def test_typed_dimensions_give_the_centre_of_gravity(self):
@@ -488,5 +496,11 @@ class NarrowScreenTest(PageTestCase):
 
 
 if __name__ == "__main__":
+    missing = [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
+    if missing:
+        print("skipped, not installed: " + ", ".join(missing), file=sys.stderr)
+        sys.exit(SKIP)
     PAGE = sys.argv.pop(1)
+    SHOTS = pathlib.Path(os.environ.get("WINGCG_SHOTS_DIR") or pathlib.Path(PAGE).parent)
+    SHOTS.mkdir(parents=True, exist_ok=True)
     unittest.main(verbosity=2)

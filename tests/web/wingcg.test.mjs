@@ -3,20 +3,23 @@
 // and the result text, then 100,000 seeded random field texts compared label for label with the
 // desktop's own calculation (wingcg_print_labels, one process for the whole list).
 //
-// Environment: WINGCG_WEB_DIR (default dist/web) holds the built wingcg.mjs;
-// WINGCG_PRINT_LABELS is the native program (default build/tests/web/wingcg_print_labels).
+// Environment (both required, as the test preset sets them): WINGCG_WEB_DIR holds the built
+// wingcg.mjs; WINGCG_PRINT_LABELS is the native program.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import path from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..", "..");
-const webDir = path.resolve(root, process.env.WINGCG_WEB_DIR ?? "dist/web");
-const printLabels = path.resolve(
-    root,
-    process.env.WINGCG_PRINT_LABELS ?? "build/tests/web/wingcg_print_labels",
-);
+function required(name) {
+    const value = process.env[name];
+    if (!value) {
+        throw new Error(`${name} is not set: run this test through ctest (preset test)`);
+    }
+    return path.resolve(value);
+}
+const webDir = required("WINGCG_WEB_DIR");
+const printLabels = required("WINGCG_PRINT_LABELS");
 const { cgLabelText, parseFieldValue, formatCGText, errorBoxText } = await import(
     pathToFileURL(path.join(webDir, "wingcg.mjs")).href
 );
