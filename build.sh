@@ -7,7 +7,8 @@
 #                     Node and headless Chromium), asan (clang with ASan/UBSan and the fuzzer) and
 #                     windows (cross-built, its tests under Wine)
 #   ./build.sh package  installs what is missing and builds the Debian package into dist/
-#   ./build.sh web    installs what is missing and builds the browser edition into dist/web/
+#   ./build.sh web    installs what is missing and builds the browser edition into dist/web/: the
+#                     single page, the module, and the installable web app in site/
 #   ./build.sh windows  installs what is missing, cross-builds the Windows edition and its zip file
 #                     and setup into dist/windows/
 # The build configurations, and the workflows that configure, build and test each, are the presets
@@ -78,13 +79,15 @@ build_windows() {
     ls -l dist/windows
 }
 
-# Builds the browser edition (preset web) and copies the page and its module to dist/web/.
+# Builds the browser edition (preset web) and copies the page, its module and the installable
+# web app's site to dist/web/.
 build_web() {
     echo "== the browser edition =="
     cmake --workflow --preset web
     mkdir -p dist/web
-    cp build-web/page/wingcg.html build-web/page/wingcg.mjs dist/web/
-    ls -l dist/web/wingcg.html dist/web/wingcg.mjs
+    rm -rf dist/web/site
+    cp -r build-web/page/wingcg.html build-web/page/wingcg.mjs build-web/page/site dist/web/
+    ls -l dist/web/wingcg.html dist/web/wingcg.mjs dist/web/site
 }
 
 case "${1:-}" in

@@ -13,14 +13,21 @@
 //       GRIDS/wingcg-N.xpm and 64 from MAIN.xpm doubled, as 32-bit images with a mask; 32 from
 //       MAIN.xpm as a classic 16-colour image with a mask; 256 from MAIN.xpm enlarged eight times,
 //       stored as PNG. The same pixels as the desktop icon's PNGs of those sizes.
+//   wingdraw --web-icon MAIN.xpm FACTOR SIZE OUT.png  writes an icon of the installable web app:
+//       the 32 x 32 grid MAIN.xpm enlarged FACTOR times; when SIZE is larger than that, centred
+//       on a SIZE x SIZE square of the window's button-face colour, which also fills the grid's
+//       transparent pixels (home screens that mask or round an icon want it opaque).
 // The committed files come from
 //   wingdraw --icon-png resources/mainicon.xpm resources/wingcg.png
 //   wingdraw --icons resources/mainicon.xpm resources/icons resources/icons
 //   wingdraw --scale M/12 --rle4 resources/windows/wing-M.bmp
 //       for each M but 12 in resources/windows/factors.h (12 is resources/wing.bmp)
 //   wingdraw --ico resources/mainicon.xpm resources/icons resources/windows/wingcg.ico
+//   wingdraw --web-icon resources/mainicon.xpm F S resources/web/NAME.png for the web app's
+//       icons (tests/art/CMakeLists.txt lists them)
 #include "art/Bmp4.h"
 #include "art/WingArt.h"
+#include "platform/ColorTable.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -51,11 +58,14 @@ int Usage() {
         "       wingdraw --icon-png IN.xpm OUT.png\n"
         "       wingdraw --icons MAIN.xpm GRIDS OUTDIR\n"
         "       wingdraw --ico MAIN.xpm GRIDS OUT.ico\n"
+        "       wingdraw --web-icon MAIN.xpm FACTOR SIZE OUT.png\n"
         "--icons writes OUTDIR/wingcg-N.png for N = 16, 22, 24 and 48 from GRIDS/wingcg-N.xpm,\n"
         "for N = 64, 128 and 256 from the 32 x 32 MAIN.xpm enlarged block by block, and\n"
         "OUTDIR/wingcg.svg from MAIN.xpm.\n"
         "--ico writes the Windows icon: 16, 24 and 48 from GRIDS/wingcg-N.xpm, 32 from MAIN.xpm\n"
-        "in 16 colours, 64 and 256 (as PNG) from MAIN.xpm enlarged block by block.\n",
+        "in 16 colours, 64 and 256 (as PNG) from MAIN.xpm enlarged block by block.\n"
+        "--web-icon enlarges the 32 x 32 MAIN.xpm FACTOR times; a larger SIZE centres it on an\n"
+        "opaque square of the button-face colour.\n",
         stderr);
     return 2;
 }
@@ -156,6 +166,55 @@ QImage Enlarge(const QImage& grid, int factor) {
         }
     }
     return big;
+}
+
+int WriteWebIcon(const char* xpmPath, std::string_view factorText, std::string_view sizeText,
+                 const char* pngPath) {
+    const auto whole = [](std::string_view text, int low, int high) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < low ||
+            value > high) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const std::optional<int> factor = whole(factorText, 1, 64);
+    const std::optional<int> size = factor ? whole(sizeText, 32 * *factor, 2048) : std::nullopt;
+    if (!size) {
+        std::fprintf(stderr, "wingdraw: FACTOR must be 1 to 64, and SIZE 32 x FACTOR to 2048\n");
+        return 2;
+    }
+    const QImage grid = ReadGrid(xpmPath);
+    if (grid.isNull()) {
+        return 1;
+    }
+    if (grid.size() != QSize(32, 32)) {
+        std::fprintf(stderr, "wingdraw: %s is not 32 x 32\n", xpmPath);
+        return 1;
+    }
+    const QImage big = Enlarge(grid, *factor);
+    if (*size == big.width()) {
+        return WritePng(big, pngPath) ? 0 : 1;
+    }
+    QRgb face = 0;
+    for (const NamedColor& colour : kNamedColors) {
+        if (colour.name == "clBtnFace") {
+            face = qRgb(colour.red, colour.green, colour.blue);
+        }
+    }
+    QImage icon(*size, *size, QImage::Format_RGB32);
+    icon.fill(face);
+    const int offset = (*size - big.width()) / 2;
+    for (int y = 0; y < big.height(); ++y) {
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb pixel = big.pixel(x, y);
+            if (qAlpha(pixel) == 255) {
+                icon.setPixel(offset + x, offset + y, pixel);
+            }
+        }
+    }
+    return WritePng(icon, pngPath) ? 0 : 1;
 }
 
 // The grid as a picture of the same design at any size: one rectangle per run of equal opaque
@@ -422,6 +481,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::strcmp(argv[1], "--icons") == 0) {
         return WriteIconSet(argv[2], argv[3], argv[4]);
+    }
+    if (argc == 6 && std::strcmp(argv[1], "--web-icon") == 0) {
+        return WriteWebIcon(argv[2], argv[3], argv[4], argv[5]);
     }
     if (argc == 5 && std::strcmp(argv[1], "--ico") == 0) {
         return WriteIco(argv[2], argv[3], argv[4]);

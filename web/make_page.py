@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes the browser edition: wingcg.mjs and the self-contained page wingcg.html.
+"""Writes the browser edition: wingcg.mjs, the self-contained page wingcg.html and the
+installable web app in site/.
 
 The page's layout comes from the desktop window's layout file, ui/Unit1.ui: every place, size,
-caption, font and colour is read from it here, not typed again. Everything the page needs is
-inlined (script, WebAssembly, pictures, icon), and a Content-Security-Policy allows exactly that
-and no network at all.
+caption, font and colour is read from it here, not typed again. The single page inlines
+everything it needs (script, WebAssembly, pictures, icon), and its Content-Security-Policy allows
+exactly that and no network at all, so that it works when opened from disk. The site is the same
+page as index.html beside its files, a web app manifest and a service worker that keeps the
+whole app for use offline; every link in it is relative, so it works under any path of any
+static host, and its policy allows its own origin only.
 
-usage: make_page.py --wasm CORE.wasm --pictures 1X.png 2X.png 3X.png --out DIR
+usage: make_page.py --wasm CORE.wasm --pictures 1X.png 2X.png 3X.png --version V --out DIR
 """
 
 import argparse
 import base64
 import hashlib
 import html
+import json
 import pathlib
 import re
 import sys
@@ -109,7 +114,7 @@ class Page:
     """Collects the markup and the style rules of the page as the layout is walked."""
 
     def __init__(self, pictures):
-        self.pictures = pictures
+        self.pictures = pictures  # the picture's address for 1, 2 and 3 device pixels per pixel
         self.styles = {}  # selector -> declarations, in the order the layout names them
         self.fields = {}
         self.tab_order = []
@@ -158,7 +163,7 @@ class Page:
         if kind == "TImage":
             x, y, w, h = geometry(widget)
             self.style(name, place(x, y, w, h))
-            one, two, three = (data_url("image/png", p) for p in self.pictures)
+            one, two, three = self.pictures
             # One candidate per source, chosen by the screen's density: given a srcset of data:
             # URLs, Chromium takes the densest one whatever the screen, as if it were cached.
             return [
@@ -195,7 +200,21 @@ class Page:
         raise LayoutError(f"the page has no counterpart for {kind} {name}")
 
 
-def build(ui_path, wasm, pictures, icon):
+# The site's files besides its page, service worker and manifest, by the name each has there.
+PICTURE_NAMES = ("wing-12.png", "wing-24.png", "wing-36.png")
+SITE_ICONS = {
+    "icon-192.png": ("192x192", "any"),
+    "icon-512.png": ("512x512", "any"),
+    "icon-maskable-512.png": ("512x512", "maskable"),
+}
+TOUCH_ICON = "apple-touch-icon.png"
+SVG_ICON = "wingcg.svg"
+DESCRIPTION = ("计算后掠飞翼的推荐重心。"
+               "Finds the recommended centre of gravity of a swept flying wing.")
+
+
+def lay_out(ui_path, pictures):
+    """The page from the layout file: its title, background colour, body lines and style."""
     tree = ElementTree.parse(ui_path)
     form = tree.getroot().find("widget")
     title = text_prop(form, "windowTitle", "")
@@ -214,34 +233,22 @@ def build(ui_path, wasm, pictures, icon):
     order += [name for name in page.fields if name not in order]
     field_lines = iter(order)
     body = [page.fields[next(field_lines)] if line.startswith("@field ") else line for line in body]
-
-    module = (WEB / "wingcg.mjs").read_text(encoding="utf-8")
-    if module.count("@WINGCG_WASM_BASE64@") != 1:
-        raise LayoutError("wingcg.mjs has no place for the WebAssembly module")
-    module = module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
-
-    behaviour = (WEB / "page.mjs").read_text(encoding="utf-8")
-    imports = re.compile(r'^import \{[^}]*\} from "\./wingcg\.mjs";\n', re.MULTILINE)
-    if len(imports.findall(behaviour)) != 1:
-        raise LayoutError("page.mjs must import from ./wingcg.mjs exactly once")
-    page_script = module + "\n" + imports.sub("", behaviour)
-    fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
     named = rule(":root", [f"--{name}: {value}" for name, value in COLOURS.items()])
     style = (named + "\n" + (WEB / "page.css").read_text(encoding="utf-8") +
              "\n".join(page.rules()) + "\n")
-    for text in (page_script, fit_script, style):
-        if "</script" in text.lower() or "</style" in text.lower():
-            raise LayoutError("an inlined text would end its element early")
+    return title, colour, body, style
 
-    policy = "; ".join([
-        "default-src 'none'",
-        f"script-src {csp_hash(page_script)} {csp_hash(fit_script)} 'wasm-unsafe-eval'",
-        f"style-src {csp_hash(style)}",
-        "img-src data:",
-        "base-uri 'none'",
-        "form-action 'none'",
-    ])
-    document = "\n".join([
+
+def the_module(wasm):
+    """wingcg.mjs with the WebAssembly core inside it."""
+    module = (WEB / "wingcg.mjs").read_text(encoding="utf-8")
+    if module.count("@WINGCG_WASM_BASE64@") != 1:
+        raise LayoutError("wingcg.mjs has no place for the WebAssembly module")
+    return module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
+
+
+def document(policy, title, head, body, scripts):
+    return "\n".join([
         "<!DOCTYPE html>",
         '<html lang="zh-CN">',
         "<head>",
@@ -249,8 +256,7 @@ def build(ui_path, wasm, pictures, icon):
         f'<meta http-equiv="Content-Security-Policy" content="{policy}">',
         '<meta name="viewport" content="width=device-width, initial-scale=1">',
         f"<title>{html.escape(title)}</title>",
-        f'<link rel="icon" type="image/png" href="{data_url("image/png", icon)}">',
-        f"<style>{style}</style>",
+        *head,
         "</head>",
         "<body>",
         '<div id="frame">',
@@ -263,13 +269,120 @@ def build(ui_path, wasm, pictures, icon):
         '  <p id="boxText"></p>',
         '  <div class="buttons"><button id="boxOK" type="button">OK</button></div>',
         "</dialog>",
-        f"<script>{fit_script}</script>",
-        f'<script type="module">{page_script}</script>',
+        *scripts,
         "</body>",
         "</html>",
         "",
     ])
-    return document, module
+
+
+def build(ui_path, wasm, pictures, icon):
+    """The single page, with everything inlined, and the module."""
+    title, _, body, style = lay_out(ui_path, [data_url("image/png", p) for p in pictures])
+    module = the_module(wasm)
+    behaviour = (WEB / "page.mjs").read_text(encoding="utf-8")
+    imports = re.compile(r'^import \{[^}]*\} from "\./wingcg\.mjs";\n', re.MULTILINE)
+    if len(imports.findall(behaviour)) != 1:
+        raise LayoutError("page.mjs must import from ./wingcg.mjs exactly once")
+    page_script = module + "\n" + imports.sub("", behaviour)
+    fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
+    for text in (page_script, fit_script, style):
+        if "</script" in text.lower() or "</style" in text.lower():
+            raise LayoutError("an inlined text would end its element early")
+
+    policy = "; ".join([
+        "default-src 'none'",
+        f"script-src {csp_hash(page_script)} {csp_hash(fit_script)} 'wasm-unsafe-eval'",
+        f"style-src {csp_hash(style)}",
+        "img-src data:",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    head = [
+        f'<link rel="icon" type="image/png" href="{data_url("image/png", icon)}">',
+        f"<style>{style}</style>",
+    ]
+    scripts = [f"<script>{fit_script}</script>", f'<script type="module">{page_script}</script>']
+    return document(policy, title, head, body, scripts), module
+
+
+def build_site(ui_path, wasm, pictures, icons, version):
+    """The installable web app: {file name: bytes}. The service worker's cache is named after
+    the version and a hash of every other file, so that any rebuilt site gets a cache of its own.
+    """
+    title, colour, body, style = lay_out(ui_path, list(PICTURE_NAMES))
+    # What the first paint waits for, the style and the fitting script, stays inline as in the
+    # single page; the scripts that follow it are files, cached by the service worker.
+    fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
+    for text in (fit_script, style):
+        if "</script" in text.lower() or "</style" in text.lower():
+            raise LayoutError("an inlined text would end its element early")
+    files = {
+        "wingcg.mjs": the_module(wasm).encode(),
+        "page.mjs": (WEB / "page.mjs").read_bytes(),
+        "install.js": (WEB / "install.js").read_bytes(),
+    }
+    files.update(zip(PICTURE_NAMES, pictures))
+    files.update(icons)
+    manifest = {
+        "name": title,
+        "short_name": "wingcg",
+        "description": DESCRIPTION,
+        "lang": "zh-CN",
+        "dir": "ltr",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": colour,
+        "theme_color": colour,
+        "icons": [{"src": name, "sizes": sizes, "type": "image/png", "purpose": purpose}
+                  for name, (sizes, purpose) in SITE_ICONS.items()] +
+                 [{"src": SVG_ICON, "sizes": "any", "type": "image/svg+xml", "purpose": "any"}],
+    }
+    files["manifest.webmanifest"] = (json.dumps(manifest, ensure_ascii=False, indent=2) +
+                                     "\n").encode()
+    policy = "; ".join([
+        "default-src 'none'",
+        f"script-src 'self' {csp_hash(fit_script)} 'wasm-unsafe-eval'",
+        f"style-src {csp_hash(style)}",
+        "img-src 'self' data:",
+        "manifest-src 'self'",
+        "worker-src 'self'",
+        "connect-src 'self'",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    head = [
+        f'<meta name="description" content="{html.escape(DESCRIPTION, quote=True)}">',
+        f'<meta name="theme-color" content="{colour}">',
+        '<meta name="apple-mobile-web-app-title" content="wingcg">',
+        '<link rel="manifest" href="manifest.webmanifest">',
+        f'<link rel="icon" type="image/svg+xml" href="{SVG_ICON}">',
+        '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
+        f'<link rel="apple-touch-icon" href="{TOUCH_ICON}">',
+        f"<style>{style}</style>",
+    ]
+    scripts = [
+        f"<script>{fit_script}</script>",
+        '<script type="module" src="page.mjs"></script>',
+        '<script src="install.js" defer></script>',
+    ]
+    files["index.html"] = document(policy, title, head, body, scripts).encode()
+
+    digest = hashlib.sha256()
+    for name in sorted(files):
+        digest.update(name.encode() + b"\0" + hashlib.sha256(files[name]).digest())
+    if not re.fullmatch(r"[0-9A-Za-z.+~-]+", version):
+        raise LayoutError(f"not a usable version: {version!r}")
+    cache = f"wingcg-{version}-{digest.hexdigest()[:16]}"
+    worker = (WEB / "sw.js").read_text(encoding="utf-8")
+    if worker.count('"@WINGCG_CACHE@"') != 1 or worker.count("[/* @WINGCG_FILES@ */]") != 1:
+        raise LayoutError("sw.js has no place for the cache name or the file list")
+    listed = ["./"] + sorted(name for name in files if name != "index.html")
+    worker = worker.replace('"@WINGCG_CACHE@"', json.dumps(cache))
+    worker = worker.replace("[/* @WINGCG_FILES@ */]", json.dumps(listed))
+    files["sw.js"] = worker.encode()
+    return files
 
 
 def main():
@@ -278,21 +391,35 @@ def main():
     parser.add_argument("--wasm", type=pathlib.Path, required=True)
     parser.add_argument("--pictures", type=pathlib.Path, nargs=3, required=True, metavar="PNG")
     parser.add_argument("--icon", type=pathlib.Path, default=ROOT / "resources" / "wingcg.png")
+    parser.add_argument("--web-icons", type=pathlib.Path, default=ROOT / "resources" / "web",
+                        help="the folder of the web app's icons")
+    parser.add_argument("--svg-icon", type=pathlib.Path,
+                        default=ROOT / "resources" / "icons" / SVG_ICON)
+    parser.add_argument("--version", required=True)
     parser.add_argument("--out", type=pathlib.Path, required=True)
     args = parser.parse_args()
     try:
-        document, module = build(
-            args.ui,
-            args.wasm.read_bytes(),
-            [p.read_bytes() for p in args.pictures],
-            args.icon.read_bytes(),
-        )
+        wasm = args.wasm.read_bytes()
+        pictures = [p.read_bytes() for p in args.pictures]
+        document_text, module = build(args.ui, wasm, pictures, args.icon.read_bytes())
+        icons = {name: (args.web_icons / name).read_bytes()
+                 for name in [*SITE_ICONS, TOUCH_ICON]}
+        icons[SVG_ICON] = args.svg_icon.read_bytes()
+        site = build_site(args.ui, wasm, pictures, icons, args.version)
     except (LayoutError, OSError, ElementTree.ParseError, ValueError) as error:
         print(f"make_page.py: {error}", file=sys.stderr)
         return 1
     args.out.mkdir(parents=True, exist_ok=True)
-    (args.out / "wingcg.html").write_text(document, encoding="utf-8")
+    (args.out / "wingcg.html").write_text(document_text, encoding="utf-8")
     (args.out / "wingcg.mjs").write_text(module, encoding="utf-8")
+    # The site is written afresh, so that nothing of an older build stays in it.
+    site_dir = args.out / "site"
+    if site_dir.exists():
+        for old in site_dir.iterdir():
+            old.unlink()
+    site_dir.mkdir(exist_ok=True)
+    for name, data in site.items():
+        (site_dir / name).write_bytes(data)
     return 0
 
 

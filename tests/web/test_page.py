@@ -9,6 +9,7 @@ console. Screenshots of the typed page at 1x and 2x are kept to be looked at, in
 $WINGCG_SHOTS_DIR (default: the page's folder).
 
 Usage: /usr/bin/python3 test_page.py wingcg.html [unittest options]
+(tests/web/test_site.py runs the same checks on the installable web app, served over HTTP.)
 Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
 """
 
@@ -17,6 +18,7 @@ import pathlib
 import subprocess
 import sys
 import unittest
+import urllib.parse
 import xml.etree.ElementTree as ElementTree
 
 SKIP = 77
@@ -141,8 +143,10 @@ class PageTestCase(unittest.TestCase):
         cls.addClassCleanup(cls.driver.quit)
         cdp = cls.driver.execute_cdp_cmd
         cdp("Network.enable", {})
-        cdp("Network.emulateNetworkConditions",
-            {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        if not PAGE.startswith("http"):
+            # A page opened from disk needs no network at all.
+            cdp("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         cls.emulate(cls.WIDTH, cls.HEIGHT)
 
@@ -166,7 +170,7 @@ class PageTestCase(unittest.TestCase):
             self.violations = []
         else:
             self.violations += self.page_violations()
-        self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+        self.driver.get(PAGE if PAGE.startswith("http") else pathlib.Path(PAGE).resolve().as_uri())
         handled = "return window.__wingcgWatch.handled"
         WebDriverWait(self.driver, PATIENCE).until(
             lambda d: sorted(d.execute_script(handled)) == list(FIELDS),
@@ -217,7 +221,9 @@ class PageTestCase(unittest.TestCase):
             return [[...sources, image].map((e) => e.srcset || ""), image.src];""", image))
         self.assertEqual(sorted(offered), ["1x", "2x", "3x"])
         current = self.js("return arguments[0].currentSrc", image)
-        shown = [name for name, url in offered.items() if url == current] or [current[:60]]
+        base = self.driver.current_url  # a served page offers its pictures by relative URL
+        shown = [name for name, url in offered.items()
+                 if urllib.parse.urljoin(base, url) == current] or [current[:60]]
         self.assertEqual(shown, [f"{density}x"], "the picture shown is not the one for the screen")
         self.hide_all_but_picture()
         box = self.js("return arguments[0].getBoundingClientRect().toJSON()", image)
