@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Checks the wing picture drawn at the window's scales (text height m over 12): its size, that the
+// Checks the wing picture at the window's scales (text height m over 12): its size, that the
 // outline, lines, arrows, crossings and symbol land where the window scales the 96-dpi geometry,
 // that lines are drawn sharp and round(m / 12) pixels wide rather than resampled from the 96-dpi
-// picture, and that every label and field the window's stored layout places on it still stands on
-// white.
+// picture, and that every label and field the window's stored layout places on it stands on white
+// and leaves the CG result room for ten characters, not eleven. At 12 the window shows the
+// committed picture itself, so that is the picture checked there.
 #include "art/WingArt.h"
 #include "calc/tests/CaseName.h"
 #include "tests/art/PictureControls.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -35,40 +37,52 @@ using wingart::White;
 
 struct ScaleCase {
     const char* name;
-    int m;               // text height; the scale is m / 12
-    int width, height;   // of the picture
-    int lineWidth;       // round(m / 12), at least one
-    int labelHeight;     // line height of the labels' font at ScaleEdge(12) pixels
-    int boldLabelHeight; // and of the bold font at ScaleEdge(14)
+    int m;             // text height; the scale is m / 12
+    int width, height; // of the picture
+    int lineWidth;     // round(m / 12), at least one
     friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// Font heights are those of AR PL UMing CN, the labels' font, at each size.
+// The scales the picture is drawn afresh at. Each has its labels' line heights in
+// arttest::MeasuredLineHeights.
 const ScaleCase scales[] = {
-    {"m11_72dpi", 11, 583, 292, 1, 11, 13},   {"m15_120dpi", 15, 795, 398, 1, 15, 20},
-    {"m20_144dpi", 20, 1060, 530, 2, 22, 25}, {"m24_2x", 24, 1272, 636, 2, 26, 31},
-    {"m26_192dpi", 26, 1378, 689, 2, 28, 32}, {"m36_3x", 36, 1908, 954, 3, 39, 45},
+    {"m11_72dpi", 11, 583, 292, 1},   {"m15_120dpi", 15, 795, 398, 1},
+    {"m20_144dpi", 20, 1060, 530, 2}, {"m24_2x", 24, 1272, 636, 2},
+    {"m26_192dpi", 26, 1378, 689, 2}, {"m36_3x", 36, 1908, 954, 3},
 };
 
-// The measured line height of a label's font at a scale. Throws std::runtime_error for a font
-// that has no measured height here.
-int LineHeight(const ScaleCase& s, const storedlayout::Font& font) {
-    if (font.height == 12 && !font.bold) {
-        return s.labelHeight;
-    }
-    if (font.height == 14 && font.bold) {
-        return s.boldLabelHeight;
-    }
-    throw std::runtime_error("no measured line height for a font of " +
-                             std::to_string(font.height) + " pixels");
+// The window's scales: those and the layout's own, where it shows the committed picture (checked
+// pixel by pixel in WingPictureTest.cpp rather than by the rules for a drawing made afresh).
+std::vector<ScaleCase> WindowScales() {
+    std::vector<ScaleCase> all = {{"m12_96dpi", 12, 636, 318, 1}};
+    all.insert(all.end(), std::begin(scales), std::end(scales));
+    return all;
 }
 
-// Each scale is drawn once for all the tests.
+// The committed 96-dpi picture as palette indices, through the reader the window uses. Throws
+// std::runtime_error when it cannot be read as an indexed picture.
+wingart::IndexedPicture Committed() {
+    QImage image;
+    if (!image.load(QStringLiteral(WINGCG_WING_BMP)) || image.format() != QImage::Format_Indexed8) {
+        throw std::runtime_error("cannot read " WINGCG_WING_BMP " as an indexed picture");
+    }
+    wingart::IndexedPicture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            picture.index.push_back(static_cast<std::uint8_t>(image.pixelIndex(x, y)));
+        }
+    }
+    return picture;
+}
+
+// Each scale is drawn once for all the tests; at 12 the committed picture stands for the drawing.
 const wingart::IndexedPicture& Drawn(int m) {
     static std::map<int, wingart::IndexedPicture> pictures;
     auto it = pictures.find(m);
     if (it == pictures.end()) {
-        it = pictures.emplace(m, wingart::DrawWing({m, 12})).first;
+        it = pictures.emplace(m, m == 12 ? Committed() : wingart::DrawWing({m, 12})).first;
     }
     return it->second;
 }
@@ -485,32 +499,6 @@ const ControlCase controls[] = {
     {"Label9", 0}, {"Edit1", 0},  {"Edit2", 0},  {"Edit3", 0},
 };
 
-// A control's stored rectangle with its edges scaled as the window scales them, on the picture
-// drawn at the same scale.
-QRect ScaledOnPicture(const ScaledPicture& p, const arttest::PictureControl& control) {
-    const QRect& stored = control.rect;
-    const QRect r(
-        QPoint(p.E(stored.left()), p.E(stored.top())),
-        QPoint(p.E(stored.left() + stored.width()) - 1, p.E(stored.top() + stored.height()) - 1));
-    return r.translated(-p.E(control.picture.x()), -p.E(control.picture.y()));
-}
-
-// Where the window puts a control at a scale: its stored edges scaled; a label as wide and as high
-// as its caption if that is more. Throws std::runtime_error when the layout lacks the control.
-QRect Placed(const ScaledPicture& p, const ScaleCase& s, const ControlCase& c) {
-    const arttest::PictureControl control = arttest::FindOnPicture(QString::fromUtf8(c.name));
-    QRect r = ScaledOnPicture(p, control);
-    if (control.label) {
-        const auto [wide, narrow] = c.resultCharacters > 0
-                                        ? std::pair(0, c.resultCharacters)
-                                        : arttest::WideAndNarrow(control.caption);
-        const int px = p.E(control.font.height);
-        r.setWidth(std::max(r.width(), arttest::CaptionWidth(wide, narrow, px)));
-        r.setHeight(std::max(r.height(), LineHeight(s, control.font)));
-    }
-    return r;
-}
-
 // Each control at each scale, named by both.
 struct ControlAtScale {
     std::string name;
@@ -521,7 +509,7 @@ struct ControlAtScale {
 
 std::vector<ControlAtScale> ControlsAtScales() {
     std::vector<ControlAtScale> cases;
-    for (const ScaleCase& s : scales) {
+    for (const ScaleCase& s : WindowScales()) {
         for (const ControlCase& c : controls) {
             cases.push_back({std::string(c.name) + "_" + s.name, s, c});
         }
@@ -531,11 +519,13 @@ std::vector<ControlAtScale> ControlsAtScales() {
 
 class ControlOnPicture : public ::testing::TestWithParam<ControlAtScale> {};
 
+// Where the window may put the control at the scale lies on the picture and on white only.
 TEST_P(ControlOnPicture, StandsOnWhiteOnly) {
     const ScaleCase& s = GetParam().scale;
     const ControlCase& c = GetParam().control;
     const ScaledPicture p(s);
-    const QRect r = Placed(p, s, c);
+    const QRect r =
+        arttest::Placed(s.m, arttest::FindOnPicture(QString::fromUtf8(c.name)), c.resultCharacters);
     ASSERT_TRUE(QRect(0, 0, p.Pic().width, p.Pic().height).contains(r));
     EXPECT_TRUE(p.AllWhite(r)) << c.name << " at " << r.x() << "," << r.y() << " " << r.width()
                                << " x " << r.height();
@@ -553,8 +543,8 @@ TEST_P(CgCaption, TenCharactersClearTheCgArrowAndElevenDoNot) {
     const ScaledPicture p(s);
     const arttest::PictureControl cg = arttest::FindOnPicture(QStringLiteral("LabelCG"));
     const int px = p.E(cg.font.height);
-    const int lineHeight = LineHeight(s, cg.font);
-    const QPoint topLeft = ScaledOnPicture(p, cg).topLeft();
+    const int lineHeight = arttest::LineHeight(s.m, cg.font);
+    const QPoint topLeft = arttest::ScaledOnPicture(s.m, cg).topLeft();
     const QRect ten(topLeft,
                     QSize(arttest::CaptionWidth(0, arttest::LongestCgResult, px), lineHeight));
     const QRect eleven(
@@ -562,12 +552,12 @@ TEST_P(CgCaption, TenCharactersClearTheCgArrowAndElevenDoNot) {
     EXPECT_TRUE(p.AllWhite(ten));
     EXPECT_FALSE(p.AllWhite(eleven));
     // What it runs into is the shaft, at its scaled column.
-    const int shaft = p.E(280);
+    const int shaft = p.E(arttest::CgArrowColumn);
     EXPECT_LT(ten.right(), shaft);
     EXPECT_GE(eleven.right(), shaft);
     EXPECT_EQ(p.At(shaft, topLeft.y()), Red);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowScales, CgCaption, ::testing::ValuesIn(scales), CaseName());
+INSTANTIATE_TEST_SUITE_P(WindowScales, CgCaption, ::testing::ValuesIn(WindowScales()), CaseName());
 
 } // namespace

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Checks the committed wing picture as the window will show it: file layout, palette, where the
-// outline, lines, arrows and symbol fall, and that every label and field stands on white where the
-// window's stored layout places it.
+// Checks the committed wing picture as the window will show it at 96 dpi: file layout, palette,
+// and where the outline, lines, arrows and symbol fall. That the window's labels and fields stand
+// on white on it is checked with the other scales, in ScaledWingTest.cpp.
 #include "calc/tests/CaseName.h"
 #include "tests/art/ArtFiles.h"
-#include "tests/art/PictureControls.h"
 
 #include <QImage>
-#include <QRect>
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -69,18 +66,6 @@ protected:
         const std::uint8_t b =
             bytes_[PixelOffset + static_cast<std::size_t>(H - 1 - y) * RowBytes + x / 2];
         return x % 2 == 0 ? b >> 4 : b & 0x0f;
-    }
-
-    // True when no pixel in the rectangle is anything but white.
-    static bool AllWhite(int left, int top, int width, int height) {
-        for (int y = top; y < top + height; ++y) {
-            for (int x = left; x < left + width; ++x) {
-                if (Pixel(x, y) != White) {
-                    return false;
-                }
-            }
-        }
-        return true;
     }
 
     // Length of the run of solid red pixels through (x, y) in its row.
@@ -359,48 +344,6 @@ TEST_F(WingPicture, FigureIsOneConnectedShape) {
         }
     }
     EXPECT_EQ(components, 1);
-}
-
-struct ControlCase {
-    const char* name;
-    const char* control;  // its name in the layout
-    int resultCharacters; // for a label sized to its longest result rather than its stored size
-    friend void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class ControlPlacement : public WingPicture, public ::testing::WithParamInterface<ControlCase> {};
-
-// Each control's stored rectangle on the picture; LabelCG's as wide as its longest result.
-TEST_P(ControlPlacement, StandsOnWhiteOnly) {
-    const ControlCase& c = GetParam();
-    const arttest::PictureControl control = arttest::FindOnPicture(QString::fromUtf8(c.control));
-    QRect r = control.OnPicture();
-    if (c.resultCharacters > 0) {
-        r.setWidth(arttest::CaptionWidth(0, c.resultCharacters, control.font.height));
-    }
-    EXPECT_TRUE(AllWhite(r.left(), r.top(), r.width(), r.height()))
-        << c.control << " at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Window, ControlPlacement,
-    ::testing::Values(ControlCase{"Label3", "Label3", 0}, ControlCase{"Label5", "Label5", 0},
-                      ControlCase{"Edit1", "Edit1", 0}, ControlCase{"Label4", "Label4", 0},
-                      ControlCase{"Label6", "Label6", 0}, ControlCase{"Edit2", "Edit2", 0},
-                      ControlCase{"Label7", "Label7", 0}, ControlCase{"Label8", "Label8", 0},
-                      ControlCase{"Edit3", "Edit3", 0}, ControlCase{"Label2", "Label2", 0},
-                      ControlCase{"LabelCGTenCharacters", "LabelCG", arttest::LongestCgResult},
-                      ControlCase{"Label9", "Label9", 0}),
-    CaseName());
-
-TEST_F(WingPicture, ElevenCharacterCgCaptionRunsIntoTheCgArrow) {
-    const arttest::PictureControl cg = arttest::FindOnPicture(QStringLiteral("LabelCG"));
-    const QRect r = cg.OnPicture();
-    EXPECT_FALSE(AllWhite(r.left(), r.top(),
-                          arttest::CaptionWidth(0, arttest::LongestCgResult + 1, cg.font.height),
-                          r.height()));
-    // What it runs into is the arrow's shaft, not some stray mark.
-    EXPECT_EQ(Pixel(280, r.top()), Red);
 }
 
 TEST(WingGenerator, RegeneratesTheCommittedPictureByteForByte) {

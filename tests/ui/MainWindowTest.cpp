@@ -2,6 +2,7 @@
 // The main window as the user meets it: its stored layout, the live result, the error box, the
 // keyboard, and the whole page, picture included, on denser screens.
 #include "art/WingArt.h"
+#include "tests/art/PictureControls.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/StoredLayout.h"
 #include "tests/support/TestMain.h"
@@ -13,6 +14,9 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -27,12 +31,15 @@ QImage Shown(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A rectangle of the layout in device pixels.
+QRect DevicePixels(const QRect& rect, qreal ratio) {
+    return {qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
+            qRound(rect.height() * ratio)};
+}
+
 // A rectangle of the layout in the device pixels of an image it was grabbed into.
 QRect DeviceRect(const QRect& rect, const QImage& image) {
-    const qreal ratio = image.devicePixelRatio();
-    const QRect scaled(qRound(rect.x() * ratio), qRound(rect.y() * ratio),
-                       qRound(rect.width() * ratio), qRound(rect.height() * ratio));
-    return scaled & image.rect();
+    return DevicePixels(rect, image.devicePixelRatio()) & image.rect();
 }
 
 } // namespace
@@ -572,8 +579,10 @@ private slots:
         }
     }
 
-    // The picture is drawn at the layout's scale, so at every density each label and field
-    // stands on white, and the result's room left of the CG arrow holds ten characters.
+    // The picture is drawn at the layout's scale, and the window keeps each label and field
+    // within the room the picture leaves white for it at that scale, the result with up to ten
+    // characters; eleven reach the CG arrow. The room and the white under it are those the
+    // picture's own tests check at every scale (tests/art/ScaledWingTest.cpp).
     void pictureScalesWithTheControls() {
         const int measured = QFontMetrics(form_->font()).height();
         QCOMPARE(form_->Image1->pos(), QPoint(0, 0));
@@ -581,37 +590,63 @@ private slots:
         QVERIFY(form_->TabSheet1->rect().contains(form_->Image1->geometry()));
         const QImage shown = Shown(form_->Image1);
         QCOMPARE(shown.deviceIndependentSize().toSize(), form_->Image1->size());
-        if (AtDesignDensity() && shown.devicePixelRatio() == 1) {
-            // The committed bitmap, pixel for pixel.
-            QCOMPARE(shown,
-                     form_->Image1->Picture().toImage().convertToFormat(QImage::Format_RGB32));
+        // The text height in the picture's own pixels.
+        const qreal ratio = shown.devicePixelRatio();
+        const int m = qRound(measured * ratio);
+        if (ratio == 1) {
+            // The committed bitmap pixel for pixel at 96 dpi, else the drawing at the layout's
+            // scale; pictureIsDrawnAtTheDevicePixelRatio checks denser device pixels.
+            const QImage expected =
+                m == 12 ? form_->Image1->Picture().toImage()
+                        : wingart::ToImage(wingart::DrawWing({m, 12}), wingart::WingPalette);
+            QCOMPARE(shown, expected.convertToFormat(QImage::Format_RGB32));
         }
-        const auto onWhite = [&](const QRect& rect) {
-            const QRect device = DeviceRect(rect, shown);
-            for (int y = device.top(); y <= device.bottom(); ++y) {
-                for (int x = device.left(); x <= device.right(); ++x) {
-                    if (shown.pixel(x, y) != qRgb(255, 255, 255)) {
-                        return false;
-                    }
-                }
+        QVERIFY2(std::any_of(std::begin(arttest::MeasuredLineHeights),
+                             std::end(arttest::MeasuredLineHeights),
+                             [m](const arttest::LineHeights& h) { return h.m == m; }),
+                 qPrintable(QStringLiteral("no measured line heights for text height %1").arg(m)));
+        // Where the window puts a control, and the room the picture leaves for it, in the
+        // picture's device pixels; LabelCG's room is that of its longest result.
+        const auto room = [m, this](QWidget* control) {
+            return arttest::Placed(m, arttest::FindOnPicture(control->objectName()),
+                                   control == form_->LabelCG ? arttest::LongestCgResult : 0);
+        };
+        // Empty when the control lies within its room, else where each stands.
+        const auto outside = [&](QWidget* control) {
+            const QRect at = DevicePixels(control->geometry(), ratio);
+            const QRect free = room(control);
+            if (free.contains(at)) {
+                return QString();
             }
-            return true;
+            return QStringLiteral("%1 at %2,%3 %4 x %5, its room %6,%7 %8 x %9")
+                .arg(control->objectName())
+                .arg(at.x())
+                .arg(at.y())
+                .arg(at.width())
+                .arg(at.height())
+                .arg(free.x())
+                .arg(free.y())
+                .arg(free.width())
+                .arg(free.height());
         };
         for (QWidget* control : form_->TabSheet1->findChildren<QWidget*>()) {
             if (qobject_cast<TLabel*>(control) || qobject_cast<TEdit*>(control)) {
-                QVERIFY2(onWhite(control->geometry()), qPrintable(control->objectName()));
+                QVERIFY2(outside(control).isEmpty(), qPrintable(outside(control)));
             }
         }
         form_->Edit1->setText(QStringLiteral("30"));
         form_->Edit2->setText(QStringLiteral("20"));
         form_->Edit3->setText(QStringLiteral("15"));
         QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
-        QVERIFY(onWhite(form_->LabelCG->geometry()));
-        // Left of the CG arrow there is room for ten characters of result, not eleven.
+        QVERIFY2(outside(form_->LabelCG).isEmpty(), qPrintable(outside(form_->LabelCG)));
+        // Left of the CG arrow there is room for ten characters of result, not eleven: the
+        // eleventh reaches the arrow's shaft on the label's top row.
         form_->LabelCG->SetCaption("CG=12345.6");
-        QVERIFY(onWhite(form_->LabelCG->geometry()));
+        QVERIFY2(outside(form_->LabelCG).isEmpty(), qPrintable(outside(form_->LabelCG)));
         form_->LabelCG->SetCaption("CG=123456.7");
-        QVERIFY(!onWhite(form_->LabelCG->geometry()));
+        const QPoint shaft(arttest::ScaleEdge(arttest::CgArrowColumn, m),
+                           room(form_->LabelCG).top());
+        QVERIFY(DevicePixels(form_->LabelCG->geometry(), ratio).contains(shaft));
     }
 
     // On a screen with two or more device pixels to each pixel of the layout (Wayland's scaled
