@@ -44,6 +44,11 @@ def colour_table(header):
 COLOURS = colour_table(ROOT / "platform" / "ColorTable.h")
 # The Song faces the layout's font stands for, on Windows and on Linux, then any serif face.
 SONG_FACES = ["宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"]
+# The most characters a field holds, as on the desktop.
+FIELD_LENGTH = 32767
+# Said, in both languages, where the browser cannot run the calculation.
+NO_CALCULATION = ("此浏览器无法运行计算（WebAssembly 不可用）。"
+                  "The calculation cannot run in this browser (WebAssembly is not available).")
 # The page control's look: where its page sits inside it, as the desktop style draws it.
 PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM = 2, 24, 2, 2
 
@@ -156,6 +161,7 @@ class Page:
             handler = text_prop(widget, "OnChange", "")
             self.fields[name] = (
                 f'{pad}<input id="{name}" type="text" inputmode="text" value="{value}" '
+                f'maxlength="{FIELD_LENGTH}" '
                 f'aria-label="{label}" data-onchange="{html.escape(handler, quote=True)}" '
                 'autocomplete="off" autocapitalize="off" spellcheck="false">'
             )
@@ -214,7 +220,8 @@ DESCRIPTION = ("计算后掠飞翼的推荐重心。"
 
 
 def lay_out(ui_path, pictures):
-    """The page from the layout file: its title, background colour, body lines and style."""
+    """The page from the layout file: its title, width, background colour, body lines and
+    style."""
     tree = ElementTree.parse(ui_path)
     form = tree.getroot().find("widget")
     title = text_prop(form, "windowTitle", "")
@@ -236,7 +243,7 @@ def lay_out(ui_path, pictures):
     named = rule(":root", [f"--{name}: {value}" for name, value in COLOURS.items()])
     style = (named + "\n" + (WEB / "page.css").read_text(encoding="utf-8") +
              "\n".join(page.rules()) + "\n")
-    return title, colour, body, style
+    return title, width, colour, body, style
 
 
 def the_module(wasm):
@@ -247,23 +254,24 @@ def the_module(wasm):
     return module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
 
 
-def document(policy, title, head, body, scripts):
+def document(policy, title, width, head, body, scripts):
     return "\n".join([
         "<!DOCTYPE html>",
         '<html lang="zh-CN">',
         "<head>",
         '<meta charset="utf-8">',
         f'<meta http-equiv="Content-Security-Policy" content="{policy}">',
-        '<meta name="viewport" content="width=device-width, initial-scale=1">',
+        # A phone lays the page out at the window's width and shows it fitted to its screen;
+        # desktop browsers ignore this, so their zoom enlarges the page as it does any other.
+        f'<meta name="viewport" content="width={width}">',
         f"<title>{html.escape(title)}</title>",
         *head,
         "</head>",
         "<body>",
-        '<div id="frame">',
+        f'<p id="notice" role="alert" hidden>{html.escape(NO_CALCULATION)}</p>',
         '  <main id="Form1">',
         *body,
         "  </main>",
-        "</div>",
         '<dialog id="box" aria-labelledby="boxTitle" aria-describedby="boxText">',
         '  <div id="boxTitle" class="caption">wingcg</div>',
         '  <p id="boxText"></p>',
@@ -278,21 +286,21 @@ def document(policy, title, head, body, scripts):
 
 def build(ui_path, wasm, pictures, icon):
     """The single page, with everything inlined, and the module."""
-    title, _, body, style = lay_out(ui_path, [data_url("image/png", p) for p in pictures])
+    title, width, _, body, style = lay_out(ui_path,
+                                           [data_url("image/png", p) for p in pictures])
     module = the_module(wasm)
     behaviour = (WEB / "page.mjs").read_text(encoding="utf-8")
     imports = re.compile(r'^import \{[^}]*\} from "\./wingcg\.mjs";\n', re.MULTILINE)
     if len(imports.findall(behaviour)) != 1:
         raise LayoutError("page.mjs must import from ./wingcg.mjs exactly once")
     page_script = module + "\n" + imports.sub("", behaviour)
-    fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
-    for text in (page_script, fit_script, style):
+    for text in (page_script, style):
         if "</script" in text.lower() or "</style" in text.lower():
             raise LayoutError("an inlined text would end its element early")
 
     policy = "; ".join([
         "default-src 'none'",
-        f"script-src {csp_hash(page_script)} {csp_hash(fit_script)} 'wasm-unsafe-eval'",
+        f"script-src {csp_hash(page_script)} 'wasm-unsafe-eval'",
         f"style-src {csp_hash(style)}",
         "img-src data:",
         "base-uri 'none'",
@@ -302,21 +310,19 @@ def build(ui_path, wasm, pictures, icon):
         f'<link rel="icon" type="image/png" href="{data_url("image/png", icon)}">',
         f"<style>{style}</style>",
     ]
-    scripts = [f"<script>{fit_script}</script>", f'<script type="module">{page_script}</script>']
-    return document(policy, title, head, body, scripts), module
+    scripts = [f'<script type="module">{page_script}</script>']
+    return document(policy, title, width, head, body, scripts), module
 
 
 def build_site(ui_path, wasm, pictures, icons, version):
     """The installable web app: {file name: bytes}. The service worker's cache is named after
     the version and a hash of every other file, so that any rebuilt site gets a cache of its own.
     """
-    title, colour, body, style = lay_out(ui_path, list(PICTURE_NAMES))
-    # What the first paint waits for, the style and the fitting script, stays inline as in the
-    # single page; the scripts that follow it are files, cached by the service worker.
-    fit_script = (WEB / "fit.js").read_text(encoding="utf-8")
-    for text in (fit_script, style):
-        if "</script" in text.lower() or "</style" in text.lower():
-            raise LayoutError("an inlined text would end its element early")
+    title, width, colour, body, style = lay_out(ui_path, list(PICTURE_NAMES))
+    # What the first paint waits for, the style, stays inline as in the single page; the
+    # scripts are files, cached by the service worker.
+    if "</style" in style.lower():
+        raise LayoutError("an inlined text would end its element early")
     files = {
         "wingcg.mjs": the_module(wasm).encode(),
         "page.mjs": (WEB / "page.mjs").read_bytes(),
@@ -343,7 +349,7 @@ def build_site(ui_path, wasm, pictures, icons, version):
                                      "\n").encode()
     policy = "; ".join([
         "default-src 'none'",
-        f"script-src 'self' {csp_hash(fit_script)} 'wasm-unsafe-eval'",
+        "script-src 'self' 'wasm-unsafe-eval'",
         f"style-src {csp_hash(style)}",
         "img-src 'self' data:",
         "manifest-src 'self'",
@@ -363,11 +369,10 @@ def build_site(ui_path, wasm, pictures, icons, version):
         f"<style>{style}</style>",
     ]
     scripts = [
-        f"<script>{fit_script}</script>",
         '<script type="module" src="page.mjs"></script>',
         '<script src="install.js" defer></script>',
     ]
-    files["index.html"] = document(policy, title, head, body, scripts).encode()
+    files["index.html"] = document(policy, title, width, head, body, scripts).encode()
 
     digest = hashlib.sha256()
     for name in sorted(files):

@@ -3,7 +3,7 @@
 // (a division by zero when R equals minus T) is reported in a modal box that hands the focus
 // back to the field, as the desktop program does. Pasted text keeps what a one-line field can
 // hold. Texts are only ever set as text.
-import { cgLabelText, errorBoxText } from "./wingcg.mjs";
+import { calculationError, cgLabelText, errorBoxText } from "./wingcg.mjs";
 
 const edits = ["Edit1", "Edit2", "Edit3"].map((id) => document.getElementById(id));
 const result = document.getElementById("LabelCG");
@@ -31,8 +31,11 @@ box.addEventListener("close", () => {
 });
 
 // The result label's caption for what the fields hold; it keeps its caption when the
-// calculation fails.
+// calculation fails, and when it cannot run at all (the notice says why).
 function Edit1Change(event) {
+    if (calculationError !== null) {
+        return;
+    }
     let text;
     try {
         text = cgLabelText(edits[0].value, edits[1].value, edits[2].value);
@@ -45,12 +48,14 @@ function Edit1Change(event) {
     }
 }
 
-// A line break, tab, NUL or any other C0 control character, DEL, or a Unicode line or paragraph
-// separator: a one-line field takes pasted or dropped text only up to the first of them.
-const CONTROL = /[\u0000-\u001f\u007f\u2028\u2029]/u;
+// A line break, tab, NUL or any other C0 or C1 control character (NEL, U+0085, among them), DEL,
+// or a Unicode line or paragraph separator: a one-line field takes pasted or dropped text only up
+// to the first of them.
+const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/u;
 
 // Cuts text coming into a field at its first control character: "30\n" from a spreadsheet cell
-// goes in as "30", and "30\t5" as "30", never as the "305" the browser would make of it.
+// goes in as "30", and "30\t5" as "30", never as the "305" the browser would make of it. What
+// goes in is also kept within the field's length, as the browser keeps what it inserts itself.
 function keepOneLine(event) {
     const edit = event.target;
     const text = event.data ?? event.dataTransfer?.getData("text/plain") ?? null;
@@ -61,12 +66,23 @@ function keepOneLine(event) {
     event.preventDefault();
     const start = edit.selectionStart;
     const end = edit.selectionEnd;
-    if (cut === 0 && start === end) {
+    const room = edit.maxLength - (edit.value.length - (end - start));
+    const kept = text.slice(0, Math.max(0, Math.min(cut, room)));
+    if (kept === "" && start === end) {
         return; // nothing goes in
     }
-    edit.setRangeText(text.slice(0, cut), start, end, "end");
+    edit.setRangeText(kept, start, end, "end");
     edit.dispatchEvent(new InputEvent("input", { inputType: event.inputType, bubbles: true }));
 }
+
+// The box has one button: Tab and Shift+Tab keep the focus on it, inside the box, rather than
+// leaving the page for the browser's own controls.
+box.addEventListener("keydown", (event) => {
+    if (event.key === "Tab") {
+        event.preventDefault();
+        document.getElementById("boxOK").focus();
+    }
+});
 
 const handlers = { Edit1Change };
 for (const edit of edits) {
@@ -78,6 +94,9 @@ for (const edit of edits) {
             edit.select();
         }
     });
+}
+if (calculationError !== null) {
+    document.getElementById("notice").hidden = false;
 }
 // The fields may already hold text when the script starts (typed while the page loaded).
 const typingAlready = edits.includes(document.activeElement);

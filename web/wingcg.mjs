@@ -7,6 +7,8 @@
 //   parseFieldValue(text) how a field's text reads: a 32-bit integer, 0 when it is not one
 //   formatCGText(x)       "CG=" and x rounded correctly to one decimal
 //   errorBoxText(message) the error box's text for a failure's message, by the desktop's rule
+//   calculationError      null, or why the calculation cannot run here (WebAssembly missing or
+//                         forbidden); then each function above throws an Error saying so
 //
 // Texts go to the core as UTF-8 with their exact length, so a NUL is a byte like any other.
 
@@ -21,17 +23,30 @@ function decodeBase64(text) {
     return bytes;
 }
 
-// The module imports nothing; _initialize sets up its C library once.
-const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), {});
-const core = instance.exports;
-core._initialize();
+// The module imports nothing; _initialize sets up its C library once. Where WebAssembly is
+// missing or forbidden, the module still loads, so that a page can say why nothing is computed.
+let core = null;
+export let calculationError = null;
+try {
+    const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), {});
+    instance.exports._initialize();
+    core = instance.exports;
+} catch (error) {
+    calculationError = error instanceof Error ? error : new Error(String(error));
+}
+
+function needCore() {
+    if (core === null) {
+        throw new Error(`wingcg: the calculation cannot run here: ${calculationError.message}`);
+    }
+}
 
 const encoder = new TextEncoder();
-let heap = new Uint8Array(core.memory.buffer);
+let heap = null;
 
 // A view of the module's memory; a new one whenever the memory has grown.
 function memory() {
-    if (heap.buffer !== core.memory.buffer) {
+    if (heap === null || heap.buffer !== core.memory.buffer) {
         heap = new Uint8Array(core.memory.buffer);
     }
     return heap;
@@ -101,6 +116,7 @@ function zeroDivide() {
 }
 
 export function cgLabelText(r, s, t) {
+    needCore();
     checkText(r, "r");
     checkText(s, "s");
     checkText(t, "t");
@@ -113,12 +129,14 @@ export function cgLabelText(r, s, t) {
 }
 
 export function parseFieldValue(text) {
+    needCore();
     checkText(text, "text");
     const [length] = writeTexts([text]);
     return core.wingcg_parse_field_value(length);
 }
 
 export function formatCGText(x) {
+    needCore();
     if (typeof x !== "number") {
         throw new TypeError("x must be a number");
     }
@@ -126,6 +144,7 @@ export function formatCGText(x) {
 }
 
 export function errorBoxText(message) {
+    needCore();
     checkText(message, "message");
     const [length] = writeTexts([message]);
     return readTextOutput(core.wingcg_error_box_text(length));

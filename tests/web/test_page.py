@@ -248,6 +248,9 @@ class PageTest(PageTestCase):
         self.assertEqual(self.caption(), "CG=14.7")
         self.keep_page_shot("page-1x.png")
 
+    def test_no_notice_where_the_calculation_runs(self):
+        self.assertFalse(self.element("notice").is_displayed())
+
     def test_emptying_any_field_gives_a_question_mark(self):
         for name in FIELDS:
             with self.subTest(field=name):
@@ -292,6 +295,24 @@ class PageTest(PageTestCase):
                 self.assertFalse(self.js("return arguments[0].open", box))
                 self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
                 self.assertEqual(self.caption(), before)
+
+    def test_the_focus_stays_in_the_box_until_it_is_closed(self):
+        self.replace_text("Edit1", "1")
+        self.replace_text("Edit2", "5")
+        self.replace_text("Edit3", "-1")
+        self.assertTrue(self.js("return document.getElementById('box').open"))
+        active = "return document.activeElement.id"
+        for keys in (Keys.TAB, Keys.SHIFT + Keys.TAB, Keys.TAB + Keys.TAB):
+            with self.subTest(keys=keys):
+                self.driver.switch_to.active_element.send_keys(keys)
+                self.assertEqual(self.js(active), "boxOK")
+        # Enter on the button the focus kept closes the box and hands the focus back.
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: not d.execute_script("return document.getElementById('box').open"),
+            "Enter did not close the box")
+        self.assertEqual(self.js(active), "Edit3")
+        self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
 
     def test_tab_walks_the_fields_selecting_their_text(self):
         # (the keys, the field clicked first, the fields they then come to in turn)
@@ -419,6 +440,8 @@ class PageTest(PageTestCase):
             ("30\u20285", "|", "30", "CG=14.7"),
             ("\n30", "1|5", "15", "CG=13.8"),
             ("3\x1b", "|0", "30", "CG=14.7"),
+            ("15\u0085", "|", "15", "CG=13.8"),
+            ("30\u009f5", "|", "30", "CG=14.7"),
             ("30 ", "|", "30 ", "CG=?"),
         ]
         self.type_fields("0", "20", "15")
@@ -453,6 +476,37 @@ class PageTest(PageTestCase):
             self.assertEqual(self.js("return arguments[0].value", field), "30")
             self.assertEqual(self.caption(), "CG=14.7")
 
+    def test_fields_hold_at_most_32767_characters_however_text_comes_in(self):
+        limit = 32767
+        self.js("""const copy = document.createElement('textarea');
+                   copy.id = 'copy';
+                   document.body.append(copy);""")
+        # (the clipboard's text, the field's text before the paste with the caret at its end,
+        # what the field then holds)
+        cases = [
+            ("9" * 100000, "", "9" * limit),
+            ("9" * 100000 + "\n", "", "9" * limit),
+            ("9" * 100000 + "\n", "12", "12" + "9" * (limit - 2)),
+            ("9" * 100, "", "9" * 100),
+        ]
+        for clipboard, before, after in cases:
+            with self.subTest(clipboard=f"{len(clipboard)} characters", before=before):
+                copy = self.element("copy")
+                self.js("arguments[0].value = arguments[1]; arguments[0].focus();"
+                        " arguments[0].select()", copy, clipboard)
+                copy.send_keys(Keys.CONTROL + "c")
+                field = self.element("Edit1")
+                self.js("""const [field, text] = arguments;
+                           field.value = text;
+                           field.dispatchEvent(new Event('input', { bubbles: true }));
+                           field.focus();
+                           field.setSelectionRange(text.length, text.length);""", field, before)
+                field.send_keys(Keys.CONTROL + "v")
+                self.assertEqual(self.js("return arguments[0].value", field), after)
+                self.assertEqual(self.caption(), "CG=?")
+        for name in FIELDS:
+            self.assertEqual(self.element(name).get_attribute("maxlength"), str(limit))
+
     def test_picture_is_the_bitmap_at_density_1(self):
         self.assert_picture_shown(1, BITMAP)
 
@@ -473,11 +527,11 @@ class DenseScreenTest(PageTestCase):
 class NarrowScreenTest(PageTestCase):
     WIDTH, HEIGHT, DENSITY, MOBILE = 360, 640, 2, True
 
-    def test_form_is_scaled_to_the_width(self):
+    def test_phone_shows_the_whole_form_fitted_to_its_width(self):
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
         form, _, _ = layout()
-        ratio = int(prop(form, "ClientHeight")) / int(prop(form, "ClientWidth"))
-        # (screen width, whether the page is opened at that width or the screen narrows later)
+        form_width = int(prop(form, "ClientWidth"))
+        # (screen width, whether the page is opened at that width or the screen turns later)
         for width, reopen in ((360, True), (320, True), (412, False)):
             with self.subTest(width=width, reopen=reopen):
                 if not reopen:
@@ -486,19 +540,69 @@ class NarrowScreenTest(PageTestCase):
                 self.emulate(width, self.HEIGHT)
                 if reopen:
                     self.open()
-                # A resize is handled in the next rendering step, before its animation frames.
                 self.driver.execute_async_script(
                     "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
                 shown = self.js("""
                     const r = document.getElementById('Form1').getBoundingClientRect();
                     const root = document.documentElement;
-                    return [r.left, r.width, r.height, root.scrollWidth, root.clientWidth];""")
-                left, form_width, form_height, scroll_width, client_width = shown
-                self.assertEqual(client_width, width)
-                self.assertLessEqual(abs(left), 1, shown)
-                self.assertLessEqual(abs(form_width - width), 1, shown)
-                self.assertLessEqual(abs(form_height - form_width * ratio), 1, shown)
-                self.assertLessEqual(scroll_width, client_width, shown)
+                    return [r.left, r.width, root.scrollWidth, root.clientWidth,
+                            visualViewport.scale, visualViewport.width];""")
+                left, laid_out, scroll_width, client_width, scale, seen = shown
+                # Laid out at the window's width, and shown whole, scaled to the screen.
+                self.assertEqual((left, laid_out, client_width), (0, form_width, form_width))
+                # (At some scales the layout's rounding leaves one pixel over.)
+                self.assertLessEqual(scroll_width, client_width + 1, shown)
+                self.assertAlmostEqual(scale, width / form_width, places=2, msg=shown)
+                self.assertAlmostEqual(seen, form_width, delta=1, msg=shown)
+
+
+class ZoomTest(PageTestCase):
+    """A desktop browser's zoom: fewer, larger CSS pixels on the same screen."""
+
+    def test_zoom_enlarges_the_page_and_scrolls_sideways_where_it_must(self):
+        self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
+        form, _, _ = layout()
+        form_width = int(prop(form, "ClientWidth"))
+        for zoom in (1.5, 2, 3, 4):
+            with self.subTest(zoom=zoom):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": int(1280 / zoom), "height": int(800 / zoom),
+                    "deviceScaleFactor": zoom, "mobile": False})
+                self.open()
+                shown = self.js("""
+                    const r = document.getElementById('Form1').getBoundingClientRect();
+                    const root = document.documentElement;
+                    return [r.width, root.scrollWidth, root.clientWidth, visualViewport.scale];""")
+                laid_out, scroll_width, client_width, scale = shown
+                # The form keeps its size in CSS pixels, so it grows on the screen with the zoom.
+                self.assertEqual((laid_out, scale), (form_width, 1), shown)
+                if client_width < form_width:
+                    self.assertGreaterEqual(scroll_width, form_width, shown)
+                    self.js("window.scrollTo(100000, 0)")
+                    self.assertEqual(self.js("return window.scrollX"), form_width - client_width)
+
+
+class NoWebAssemblyTest(PageTestCase):
+    """A browser where WebAssembly is missing or forbidden."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": "delete globalThis.WebAssembly;"})
+
+    def test_a_notice_says_so_in_both_languages_and_the_fields_stay_usable(self):
+        notice = self.element("notice")
+        self.assertTrue(notice.is_displayed())
+        self.assertIn("此浏览器无法运行计算", notice.text)
+        self.assertIn("The calculation cannot run in this browser", notice.text)
+        self.assertEqual(notice.get_attribute("role"), "alert")
+        self.type_fields("30", "20", "15")
+        self.assertEqual([self.element(n).get_attribute("value") for n in FIELDS],
+                         ["30", "20", "15"])
+        self.type_fields("1", "5", "-1")
+        self.assertEqual(self.caption(), "CG=?")
+        self.assertFalse(self.js("return document.getElementById('box').open"))
 
 
 if __name__ == "__main__":

@@ -221,7 +221,8 @@ def served_page_suite(url):
     test_page.SHOTS.mkdir(parents=True, exist_ok=True)
     loader = unittest.defaultTestLoader
     return unittest.TestSuite(loader.loadTestsFromTestCase(case) for case in (
-        test_page.PageTest, test_page.DenseScreenTest, test_page.NarrowScreenTest))
+        test_page.PageTest, test_page.DenseScreenTest, test_page.NarrowScreenTest,
+        test_page.ZoomTest, test_page.NoWebAssemblyTest))
 
 
 def main():

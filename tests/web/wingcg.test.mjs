@@ -20,9 +20,9 @@ function required(name) {
 }
 const webDir = required("WINGCG_WEB_DIR");
 const printLabels = required("WINGCG_PRINT_LABELS");
-const { cgLabelText, parseFieldValue, formatCGText, errorBoxText } = await import(
-    pathToFileURL(path.join(webDir, "wingcg.mjs")).href
-);
+const moduleUrl = pathToFileURL(path.join(webDir, "wingcg.mjs")).href;
+const { calculationError, cgLabelText, parseFieldValue, formatCGText, errorBoxText } =
+    await import(moduleUrl);
 
 // The label text, or the failure in the form the native program prints it.
 function labelOrFailure(r, s, t) {
@@ -35,6 +35,27 @@ function labelOrFailure(r, s, t) {
 }
 
 const ZERO_DIVIDE = "EZeroDivide: Floating point division by zero";
+
+test("where WebAssembly is missing the module still loads, and says why it cannot calculate", async () => {
+    assert.equal(calculationError, null);
+    const saved = globalThis.WebAssembly;
+    delete globalThis.WebAssembly;
+    let bare;
+    try {
+        bare = await import(`${moduleUrl}?without-webassembly`); // a fresh instance of the module
+    } finally {
+        globalThis.WebAssembly = saved;
+    }
+    assert.ok(bare.calculationError instanceof Error);
+    for (const call of [
+        () => bare.cgLabelText("30", "20", "15"),
+        () => bare.parseFieldValue("30"),
+        () => bare.formatCGText(14.7),
+        () => bare.errorBoxText("x"),
+    ]) {
+        assert.throws(call, /the calculation cannot run here/);
+    }
+});
 
 test("worked results of the calculation", () => {
     const rows = [
