@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/Edit.h"
 
+#include "platform/OneLineText.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -14,15 +24,15 @@ namespace {
 // of a long text would otherwise hold on to a megabyte for good. Typing stays far below.
 constexpr int kFreshHistoryAbove = 64;
 
-bool IsControl(QChar c) {
-    const char16_t code = c.unicode();
-    return code < 0x20 || code == 0x7f || code == QChar::LineSeparator ||
-           code == QChar::ParagraphSeparator;
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-qsizetype FirstControl(const QString& text) {
-    const auto found = std::find_if(text.cbegin(), text.cend(), IsControl);
-    return found == text.cend() ? -1 : found - text.cbegin();
+// The text up to its first control character.
+QString FirstLine(const QString& text) {
+    const std::u16string_view view = View(text);
+    const auto end = std::find_if(view.begin(), view.end(), wingcg::IsLineControl);
+    return text.left(end - view.begin());
 }
 
 // Whether a modal window that the field is not part of keeps input from it.
@@ -54,17 +64,12 @@ public:
             pos = std::min(pos, static_cast<int>(input.size()));
             return Acceptable;
         }
-        // The field never holds a control character, so the first one came with what has just
-        // gone in, which ends at the caret: the rest of the insertion goes, and what stood after
-        // it stays. A text set whole (the caret at its end, or at 0 when the accessibility
-        // interface checks a text first) is cut there.
-        for (qsizetype cut = FirstControl(input); cut >= 0; cut = FirstControl(input)) {
-            if (cut < pos) {
-                input.remove(cut, pos - cut);
-            } else {
-                input.truncate(cut);
-            }
-            pos = std::min(pos, static_cast<int>(cut));
+        // The field never holds a control character, so any there is came with what has just
+        // gone in: the rest of the insertion goes, and what stood around it stays.
+        const wingcg::LineCut cut = wingcg::CutToFirstLine(View(*kept_), View(input));
+        if (cut.count > 0) {
+            input.remove(static_cast<qsizetype>(cut.at), static_cast<qsizetype>(cut.count));
+            pos = static_cast<int>(wingcg::CaretAfterCut(static_cast<std::size_t>(pos), cut));
         }
         return Acceptable;
     }
@@ -85,6 +90,48 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
     connect(this, &QLineEdit::cursorPositionChanged, this, &TEdit::NoteCaret);
     connect(this, &QLineEdit::selectionChanged, this, &TEdit::NoteCaret);
+}
+
+void TEdit::PasteLine(QClipboard::Mode mode) {
+    if (isReadOnly() || BlockedByModalWindow(this)) {
+        return;
+    }
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (line.isEmpty() && !hasSelectedText()) {
+        return; // nothing goes in
+    }
+    if (mode == QClipboard::Selection) {
+        // A middle click puts the selection in at the caret, as the toolkit does.
+        deselect();
+        insert(line);
+        return;
+    }
+    // A paste is a step of its own in the undo history. Replacing a selection makes one; else
+    // moving the caret away and back ends the typing before it, and once more after the paste
+    // lets the typing that follows start a step of its own.
+    const auto endStep = [this] {
+        if (cursorPosition() > 0) {
+            cursorBackward(false);
+            cursorForward(false);
+        } else if (cursorPosition() < text().size()) {
+            cursorForward(false);
+            cursorBackward(false);
+        }
+    };
+    if (!hasSelectedText()) {
+        endStep();
+    }
+    insert(line);
+    endStep();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, this, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { PasteLine(QClipboard::Clipboard); });
+    }
+    menu->exec(event->globalPos());
 }
 
 void TEdit::NoteCaret() {
@@ -118,6 +165,24 @@ void TEdit::QueueFreshHistory() {
 }
 
 bool TEdit::event(QEvent* event) {
+    // Pastes are cut to their first line before they go in, so that they stay a step of the
+    // undo history like any other: a text the field has to cut itself starts a fresh history.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        StartFreshHistory();
+        PasteLine(QClipboard::Clipboard);
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection() &&
+        rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        StartFreshHistory();
+        PasteLine(QClipboard::Selection);
+        event->accept();
+        return true;
+    }
     // Input that comes before the queued call (pastes in quick succession) finds the history of
     // the last large change cleared first, so that it never holds more than one of them.
     switch (event->type()) {

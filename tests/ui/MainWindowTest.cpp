@@ -233,6 +233,11 @@ private slots:
                              << "30" << r30 << 1;
         QTest::newRow("DEL") << "0" << -1 << paste << "30\u007f5"
                              << "30" << r30 << 1;
+        QTest::newRow("NEL, a C1 line break") << "0" << -1 << paste << "15\u0085"
+                                              << "15"
+                                              << "CG=13.8" << 1;
+        QTest::newRow("the last C1 control") << "0" << -1 << paste << "30\u009f5"
+                                             << "30" << r30 << 1;
         QTest::newRow("Shift+Insert") << "0" << -1 << "Shift+Insert"
                                       << "30\r\n"
                                       << "30" << r30 << 1;
@@ -252,6 +257,24 @@ private slots:
         QTest::newRow("drop at the start") << "0" << 0 << "drop"
                                            << "3\n7"
                                            << "30" << r30 << 1;
+        // The accessibility interface and code hand the field its whole new text; the
+        // insertion alone is cut, wherever it stands.
+        QTest::newRow("accessibility: what follows stays") << "30" << 0 << "accessible insert"
+                                                           << "1\n"
+                                                           << "130"
+                                                           << "CG=29.3" << 1;
+        QTest::newRow("accessibility: a tab inside") << "44" << 1 << "accessible insert"
+                                                     << "5\t9"
+                                                     << "454"
+                                                     << "CG=82.6" << 1;
+        QTest::newRow("accessibility: next to the same digit") << "11" << 0 << "accessible insert"
+                                                               << "1\n"
+                                                               << "111"
+                                                               << "CG=26.3" << 1;
+        QTest::newRow("code: what follows stays") << "30" << 0 << "code insert"
+                                                  << "1\r\n"
+                                                  << "130"
+                                                  << "CG=29.3" << 1;
         // Typed text is not touched: "30 " reads as 0.
         QTest::newRow("typed spaces stay") << "0" << -1 << "typed"
                                            << "30 "
@@ -276,6 +299,11 @@ private slots:
         }
         if (how == u"typed") {
             QTest::keyClicks(edit, input);
+        } else if (how == u"accessible insert") {
+            QAccessible::queryAccessibleInterface(edit)->editableTextInterface()->insertText(caret,
+                                                                                             input);
+        } else if (how == u"code insert") {
+            edit->insert(input);
         } else if (how == u"input method") {
             QInputMethodEvent event;
             event.setCommitString(input);
@@ -348,12 +376,28 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("30"));
         QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
 
-        QGuiApplication::clipboard()->setText(QStringLiteral("5"));
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QStringLiteral("305"));
-        QCoreApplication::processEvents();
-        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QStringLiteral("30"));
+        // A short paste is a step of its own, whether it was cut to its first line or not; so
+        // is the typing before it.
+        for (const QString& clipboard : {QStringLiteral("5"), QStringLiteral("5\n")}) {
+            edit->setText(QString());
+            QTest::keyClicks(edit, QStringLiteral("30"));
+            QGuiApplication::clipboard()->setText(clipboard);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QStringLiteral("305"));
+            QCoreApplication::processEvents();
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QStringLiteral("30"));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QString());
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(edit->text(), QStringLiteral("305"));
+            // Typing after the paste is a step of its own again.
+            QTest::keyClicks(edit, QStringLiteral("7"));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QStringLiteral("305"));
+        }
+        edit->setText(QStringLiteral("30"));
 
         const QString digits = QStringLiteral("1234567890").repeated(10);
         QGuiApplication::clipboard()->setText(digits);
