@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <csignal>
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -52,6 +54,9 @@ namespace qtapplication {
 ToolkitStart::ToolkitStart(int argc, char* argv[]) {
     static char fallbackName[] = "wingcg";
     arguments_[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
+    // A desktop program does not die of a closed standard error (wingcg 2>&1 | true): a message
+    // that cannot be written is only that.
+    std::signal(SIGPIPE, SIG_IGN);
     // The form scales its stored layout itself; the toolkit must not scale on top.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");

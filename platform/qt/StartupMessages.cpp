@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -17,9 +18,48 @@
 
 namespace {
 
+// A value from outside, shown between double quotes on the one line: its control characters
+// (C0, DEL and, in UTF-8, C1), backslash and double quote are escaped, so that the line stays one
+// line and says unambiguously what the value was.
+std::string Shown(std::string_view value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        switch (byte) {
+        case '\\':
+            shown += "\\\\";
+            break;
+        case '"':
+            shown += "\\\"";
+            break;
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\r':
+            shown += "\\r";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7f) {
+                shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+            } else if (byte == 0xc2 && i + 1 < value.size() &&
+                       static_cast<unsigned char>(value[i + 1]) >= 0x80 &&
+                       static_cast<unsigned char>(value[i + 1]) <= 0x9f) {
+                const auto code = static_cast<unsigned char>(value[++i]);
+                shown += {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+            } else {
+                shown += static_cast<char>(byte);
+            }
+        }
+    }
+    return "\"" + shown + "\"";
+}
+
 std::string Setting(const char* variable, const char* value) {
-    return value ? std::string(variable) + " \"" + value + "\""
-                 : std::string(variable) + " not set";
+    return value ? std::string(variable) + " " + Shown(value) : std::string(variable) + " not set";
 }
 
 std::string Where(const char* variable, const char* value) {
@@ -31,7 +71,7 @@ bool NeedsDisplay(const std::string& platform) {
 }
 
 std::string Described(const std::string& platform, const DisplayVariables& variables) {
-    std::string text = "the \"" + platform + "\" platform";
+    std::string text = "the " + Shown(platform) + " platform";
     if (platform == "xcb") {
         return text + " " + Where("DISPLAY", variables.display);
     }
@@ -139,7 +179,9 @@ void AskForPlatformOrder() {
 
 std::string StartFailureLine(std::string_view program, const std::vector<std::string>& tried,
                              const DisplayVariables& variables) {
-    std::string line = std::string(program) + ": cannot open a window";
+    // The program's name too may hold anything its caller chose.
+    std::string line = Shown(program);
+    line = line.substr(1, line.size() - 2) + ": cannot open a window";
     const bool displays = !tried.empty() && std::all_of(tried.begin(), tried.end(), NeedsDisplay);
     line += displays ? ": no display answers (tried " : " (tried ";
     for (std::size_t i = 0; i < tried.size(); ++i) {

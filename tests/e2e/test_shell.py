@@ -89,6 +89,18 @@ class SignalTest(unittest.TestCase):
         program.proc.send_signal(signal.SIGTERM)
         self.assert_ends_with_zero(program, window)
 
+    def test_a_closed_standard_error_is_no_reason_to_die(self):
+        # As in "wingcg 2>&1 | true", with a start-up warning to write: no XDG_RUNTIME_DIR.
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            program = self.session.start(PROGRAM, {"XDG_RUNTIME_DIR": None}, output=write_end)
+        finally:
+            os.close(write_end)
+        window = program.wait_for_window()
+        program.proc.send_signal(signal.SIGTERM)
+        self.assert_ends_with_zero(program, window)
+
     def test_what_the_toolkit_says_while_starting_is_kept(self):
         # The plugin that is not there is reported while the application object is made; the
         # next one opens the window.
@@ -130,6 +142,8 @@ class NoDisplayTest(unittest.TestCase):
             ("a Wayland session's order", {"XDG_SESSION_TYPE": "wayland"},
              '(tried the "wayland" platform with WAYLAND_DISPLAY not set, then the "xcb" '
              'platform with DISPLAY not set)'),
+            ("a display name with a line break", {"DISPLAY": "bad\nline"},
+             '(tried the "xcb" platform on DISPLAY "bad\\nline")'),
             ("QT_QPA_PLATFORM's order",
              {"QT_QPA_PLATFORM": "wayland;xcb", "WAYLAND_DISPLAY": "wingcg-none",
               "XDG_RUNTIME_DIR": runtime, "DISPLAY": display},

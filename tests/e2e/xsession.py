@@ -160,8 +160,8 @@ class XSession(Servers):
     def xdotool(self, *args, check=True):
         return self.run(["xdotool", *args], check=check)
 
-    def start(self, binary, extra_env=None, args=()):
-        return Program(self, binary, extra_env, args)
+    def start(self, binary, extra_env=None, args=(), output=None):
+        return Program(self, binary, extra_env, args, output)
 
     # --- Windows -------------------------------------------------------------------------
 
@@ -288,9 +288,10 @@ class Program:
     """One running copy of the program under test.
 
     extra_env adds to the session's environment; a value of None removes that variable. args
-    go on the command line after the program's name."""
+    go on the command line after the program's name. output, a file descriptor, takes the place
+    of the log for standard output and error."""
 
-    def __init__(self, session, binary, extra_env=None, args=()):
+    def __init__(self, session, binary, extra_env=None, args=(), output=None):
         self.session = session
         env = dict(session.env)
         for name, value in (extra_env or {}).items():
@@ -302,7 +303,8 @@ class Program:
         self.log_path = os.path.join(session.tmp, f"wingcg-{session.started}.log")
         with open(self.log_path, "wb") as log:
             self.proc = subprocess.Popen([binary, *args], env=env, stdin=subprocess.DEVNULL,
-                                         stdout=log, stderr=subprocess.STDOUT,
+                                         stdout=log if output is None else output,
+                                         stderr=subprocess.STDOUT,
                                          preexec_fn=_die_with_parent)
         session._stack.callback(_stop, self.proc)
         self.window = None

@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(wingcg: cannot open a window: no display answers (tried the "wayland" )"
                  R"(platform on WAYLAND_DISPLAY "wayland-0", then the "xcb" platform with DISPLAY )"
                  "not set)"},
+        // Values from outside are shown escaped, so that the line stays one line.
+        LineCase{"ControlCharactersEscaped",
+                 {"xcb"},
+                 {nullptr, "bad\nline\t\x1b\"\\\u0085", nullptr},
+                 R"(wingcg: cannot open a window: no display answers (tried the "xcb" platform on )"
+                 R"(DISPLAY "bad\nline\t\x1b\"\\\u0085"))"},
+        LineCase{"PlatformNameEscaped",
+                 {"odd\rname"},
+                 {"odd\rname", nullptr, nullptr},
+                 R"(wingcg: cannot open a window (tried the "odd\rname" platform))"},
         // "No display answers" only when every platform tried needs one.
         LineCase{"DisplayThenOther",
                  {"xcb", "eglfs"},
