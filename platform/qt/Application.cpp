@@ -51,12 +51,21 @@ QIcon EmbeddedIcon() {
 
 namespace qtapplication {
 
+namespace {
+constexpr int kLargestDensity = 960;
+} // namespace
+
 ToolkitStart::ToolkitStart(int argc, char* argv[]) {
     static char fallbackName[] = "wingcg";
     arguments_[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
     // A desktop program does not die of a closed standard error (wingcg 2>&1 | true): a message
     // that cannot be written is only that.
     std::signal(SIGPIPE, SIG_IGN);
+    // Past ten times the usual density no screen holds the window, and the style would draw its
+    // frames and arrows a thousand times over: a larger forced density counts as that.
+    if (const int forced = qEnvironmentVariableIntValue("QT_FONT_DPI"); forced > kLargestDensity) {
+        qputenv("QT_FONT_DPI", QByteArray::number(kLargestDensity));
+    }
     // The form scales its stored layout itself; the toolkit must not scale on top.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");

@@ -56,6 +56,35 @@ int MeasuredTextHeight(const QWidget* form) {
     return QFontMetrics(form->font()).height();
 }
 
+// Room left around the client area for the window manager's frame, whose size is known only once
+// the window is on the screen: a border on each side and a title bar.
+constexpr QSize kFrameAllowance(16, 48);
+
+// The largest text height, from textHeight down to the layout's own, at which a client area of
+// `client` stored pixels, laid out for storedTextHeight, still fits the largest screen's
+// available area with its frame. The layout grows with the density only so far: a window larger
+// than every screen would put its result and its exit button out of reach, and ever larger
+// pictures would keep the program from answering.
+int FittingTextHeight(QSize client, int textHeight, int storedTextHeight) {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize area = screen->availableGeometry().size() - kFrameAllowance;
+        if (qint64(area.width()) * area.height() > qint64(largest.width()) * largest.height()) {
+            largest = area;
+        }
+    }
+    int fitting = textHeight;
+    while (fitting > storedTextHeight) {
+        const wingcg::ScaleRatio scale{fitting, storedTextHeight};
+        if (largest.isEmpty() || (scale(client.width()) <= largest.width() &&
+                                  scale(client.height()) <= largest.height())) {
+            break;
+        }
+        --fitting;
+    }
+    return fitting;
+}
+
 void ScaleEdges(QWidget* component, const wingcg::ScaleRatio& scale) {
     const QRect r = component->geometry();
     const QPoint topLeft(scale(r.left()), scale(r.top()));
@@ -161,8 +190,18 @@ void TForm::ScaleForDensity() {
     QSize client(StoredInt(this, "ClientWidth", width()),
                  StoredInt(this, "ClientHeight", height()));
     ScaleWindowFont(this, StoredInt(this, "PixelsPerInch", kDesignDensity));
-    const wingcg::ScaleRatio scale{MeasuredTextHeight(this),
-                                   StoredInt(this, "TextHeight", kDesignTextHeight)};
+    const int storedTextHeight = StoredInt(this, "TextHeight", kDesignTextHeight);
+    const int measured = MeasuredTextHeight(this);
+    const int textHeight = FittingTextHeight(client, measured, storedTextHeight);
+    if (textHeight < measured) {
+        // Past the largest screen: the window font stops growing where the layout does.
+        if (const QString stored = StoredString(this, "Font"); !stored.isEmpty()) {
+            StoredFont font = StoredFont::Parse(stored);
+            font.height = wingcg::ScaleRatio{textHeight, storedTextHeight}(font.height);
+            font.ApplyTo(this);
+        }
+    }
+    const wingcg::ScaleRatio scale{textHeight, storedTextHeight};
     if (!scale.IsIdentity()) {
         for (QWidget* component : components_) {
             ScaleComponent(component, scale);

@@ -22,11 +22,25 @@ constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 int readEnd = -1;
 volatile std::sig_atomic_t writeEnd = -1;
 
+// A request is answered within this many seconds even when the window cannot take it in time
+// (a long paint holds the event loop): then the program ends at once, with 0 as closing would.
+constexpr unsigned kAnswerWithinSeconds = 1;
+volatile std::sig_atomic_t answerDue = 0;
+
+void EndUnanswered(int) {
+    ::_exit(0);
+}
+
 void NoteSignal(int signal) {
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signal);
     // A full socket drops the byte: those already waiting bring the same request.
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    // The first request sets the deadline; later ones do not put it off.
+    if (!answerDue) {
+        answerDue = 1;
+        ::alarm(kAnswerWithinSeconds);
+    }
     errno = savedErrno;
 }
 
@@ -75,6 +89,10 @@ TTerminationSignals::TTerminationSignals(std::function<void()> onSignal, QObject
             ::sigaction(signal, &action, nullptr);
         }
     }
+    struct sigaction deadline {};
+    deadline.sa_handler = EndUnanswered;
+    sigemptyset(&deadline.sa_mask);
+    ::sigaction(SIGALRM, &deadline, nullptr);
 }
 
 void TTerminationSignals::Drain() {

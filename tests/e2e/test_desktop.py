@@ -7,6 +7,7 @@ Usage: test_desktop.py PROGRAM [unittest options]
 """
 
 import os
+import signal
 import re
 import sys
 import time
@@ -149,8 +150,9 @@ class DesktopTest(unittest.TestCase):
 SMALL_SCREENS = [
     ((800, 600), 96, None),
     ((1024, 600), 96, None),
-    # 1447 x 884 at 192 is wider than the screen: the title bar must stay within reach.
-    ((1280, 1024), 192, (0, 0)),
+    # 1447 x 884 at 192 would be wider than the screen: the layout stops growing where the
+    # window still fits.
+    ((1280, 1024), 192, None),
 ]
 
 
@@ -173,6 +175,23 @@ class SmallScreenTest(unittest.TestCase):
                         self.assertEqual((x, y), corner, f"{frame}: top-left corner")
                     session.request_close(window)
                     self.assertEqual(program.wait_exit(EXIT_WITHIN)[0], 0, program.output())
+
+
+    def test_a_density_past_every_screen_keeps_the_window_on_it_and_answering(self):
+        for font_dpi in ("500", "100000"):
+            with self.subTest(QT_FONT_DPI=font_dpi):
+                with XSession(1280, 1024) as session:
+                    program = session.start(PROGRAM, {"QT_FONT_DPI": font_dpi})
+                    window = program.wait_for_window(timeout=30)
+                    x, y, frame_width, frame_height = session.settled_frame(window)
+                    self.assertTrue(x >= 0 and y >= 0 and x + frame_width <= 1280
+                                    and y + frame_height <= 1024,
+                                    f"frame {frame_width} x {frame_height} at ({x}, {y}) is not "
+                                    "wholly on the 1280 x 1024 screen")
+                    program.proc.send_signal(signal.SIGTERM)
+                    code, taken = program.wait_exit(EXIT_WITHIN)
+                    self.assertEqual(code, 0, program.output())
+                    self.assertLess(taken, 1.0, "SIGTERM answered late")
 
 
 if __name__ == "__main__":
