@@ -8,6 +8,7 @@
 #include "platform/qt/StartupMessages.h"
 #include "platform/qt/TerminationSignals.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDialog>
 #include <QDir>
@@ -21,8 +22,11 @@
 #include <QResource>
 #include <QStringList>
 #include <QTranslator>
+#include <QWindow>
 
 #include <csignal>
+
+#include <xcb/xproto.h>
 
 TApplication* Application = nullptr;
 
@@ -46,6 +50,42 @@ QIcon EmbeddedIcon() {
     }
     return icon;
 }
+
+// While a box is open: should its window be destroyed from outside (an X client may destroy any
+// window), the box counts as dismissed, so that the window under it takes input again.
+class LostBoxWatch : public QAbstractNativeEventFilter {
+public:
+    explicit LostBoxWatch(QDialog* box) : box_(box) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY || !box_) {
+            return false;
+        }
+        // The box's own window, asked of the window it has once shown: asking the widget would
+        // make its siblings native windows too.
+        const QWindow* shown = box_->windowHandle();
+        if (shown && shown->handle() &&
+            static_cast<const xcb_destroy_notify_event_t*>(message)->window == shown->winId()) {
+            // Once the toolkit has taken in the event that brought this.
+            QMetaObject::invokeMethod(
+                box_,
+                [box = box_] {
+                    if (box) {
+                        box->reject();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDialog> box_;
+};
 
 } // namespace
 
@@ -161,7 +201,10 @@ void TApplication::ShowErrorBox(std::exception_ptr failure) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     ++boxesOpen_;
+    LostBoxWatch watch(&box);
+    installNativeEventFilter(&watch);
     box.exec();
+    removeNativeEventFilter(&watch);
     --boxesOpen_;
     if (active) {
         active->activateWindow();

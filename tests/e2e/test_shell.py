@@ -78,6 +78,26 @@ class SignalTest(unittest.TestCase):
         self.assert_ends_with_zero(program, window)
         self.assertNotIn(box, self.session.search("--name", ".*"), "the box stayed")
 
+    def open_error_box(self, program, window):
+        self.session.activate(window)
+        # The focus starts on the tab row; each Tab selects the next field's whole text. A "-"
+        # put in front of T's 1 makes T = -R, a division by zero.
+        for text in ("1", "5", "1"):
+            self.session.key("Tab")
+            self.session.type(text)
+        self.session.key("Home", "minus")
+        return wait_until(program.boxes, 5, "the error box")[0]
+
+    def test_an_error_box_destroyed_from_outside_counts_as_dismissed(self):
+        program = self.session.start(PROGRAM)
+        window = program.wait_for_window()
+        box = self.open_error_box(program, window)
+        self.session.xdotool("windowclose", str(box))
+        wait_until(lambda: not program.boxes(), 5, "the box gone")
+        # The window takes input again: a request to close it closes it.
+        self.session.request_close(window)
+        self.assert_ends_with_zero(program, window)
+
     def test_a_signal_ignored_from_the_start_stays_ignored(self):
         # As for a program started with nohup to outlive its terminal.
         program = self.session.start("nohup", args=[PROGRAM])
