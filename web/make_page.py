@@ -369,7 +369,8 @@ def build_site(ui_path, wasm, pictures, icons, version):
         f"<style>{style}</style>",
     ]
     scripts = [
-        '<script type="module" src="page.mjs"></script>',
+        # Not waited for by the first paint: the page shows while its calculation loads.
+        '<script type="module" src="page.mjs" async></script>',
         '<script src="install.js" defer></script>',
     ]
     files["index.html"] = document(policy, title, width, head, body, scripts).encode()

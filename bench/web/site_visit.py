@@ -4,15 +4,19 @@
 - the bytes sent on a first visit, until the service worker has the whole app (goal: at most
   300 KB);
 - the first contentful paint of repeat visits served by the worker, against the single page
-  opened from disk in the same browser (goal: no slower), over interleaved navigations.
+  opened from disk in the same browser (goal: no slower), over alternating blocks of
+  navigations; and, to tell the worker's share from the browser's, the single page served over
+  HTTP by the same host.
 A measurement, not a test: the goals are printed, not enforced.
 
 Usage: /usr/bin/python3 site_visit.py SITE_DIR wingcg.html
 """
 
 import pathlib
+import shutil
 import statistics
 import sys
+import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
@@ -21,7 +25,8 @@ from first_paint import browser, first_paint  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-RUNS = 10
+BLOCKS = 3
+RUNS = 5
 GOAL_BYTES = 300 * 1024
 CONTROLLED = ("const c = navigator.serviceWorker.controller;"
               " return c !== null && c.state === 'activated';")
@@ -32,7 +37,10 @@ def main():
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     site, page = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]).resolve()
-    server = SiteServer(site)
+    served_dir = pathlib.Path(tempfile.mkdtemp(prefix="wingcg-site-"))
+    shutil.copytree(site, served_dir, dirs_exist_ok=True)
+    shutil.copy(page, served_dir / "single.html")
+    server = SiteServer(served_dir)
     driver = browser(offline=False)
     try:
         driver.get(server.url)
@@ -41,19 +49,27 @@ def main():
         print(f"first visit: {first_visit} bytes in {len(server.requests)} requests "
               f"({first_visit / 1024:.1f} KB); goal: at most {GOAL_BYTES // 1024} KB")
         requests = len(server.requests)
-        first_paint(driver, page.as_uri())  # warms the browser for both
-        served, disk = [], []
-        for _ in range(RUNS):
-            served.append(first_paint(driver, server.url))
-            disk.append(first_paint(driver, page.as_uri()))
+        # In blocks, each after one untimed navigation: going from a page of one origin to the
+        # other's starts a renderer of its own, which a user coming back to the app does not pay
+        # on every load either.
+        served, disk, single = [], [], []
+        for _ in range(BLOCKS):
+            for url, times in ((server.url, served), (page.as_uri(), disk)):
+                first_paint(driver, url)
+                times += [first_paint(driver, url) for _ in range(RUNS)]
         print(f"repeat visits: {len(server.requests) - requests} requests reached the host")
-        for name, times in (("served by the worker", served), ("single page from disk", disk)):
+        for _ in range(BLOCKS):
+            first_paint(driver, server.url + "single.html")
+            single += [first_paint(driver, server.url + "single.html") for _ in range(RUNS)]
+        for name, times in (("app served by the worker", served), ("single page from disk", disk),
+                            ("single page over HTTP", single)):
             print(f"{name}: first contentful paint median {statistics.median(times):.1f} ms "
                   f"(min {min(times):.1f}, max {max(times):.1f})")
         print("goal: the served app no slower than the single page")
     finally:
         driver.quit()
         server.stop()
+        shutil.rmtree(served_dir)
     return 0
 
 
