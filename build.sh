@@ -17,8 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # Building and running the program.
-RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxcb1-dev
-    fonts-arphic-uming qt6-translations-l10n)
+RUN_PACKAGES=(cmake g++ make qt6-base-dev libxcb1-dev fonts-arphic-uming qt6-translations-l10n)
 # Testing it: the frameworks, the second compiler, the style tools, the benchmarks' needs, and the
 # locale sources a test makes a decimal-comma locale from.
 BUILD_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libbenchmark-dev

@@ -6,12 +6,14 @@
 #include "platform/qt/Dispatch.h"
 #include "platform/qt/Form.h"
 #include "platform/qt/StartupMessages.h"
+#include "platform/qt/StoredPicture.h"
 #include "platform/qt/TerminationSignals.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -19,8 +21,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QResource>
-#include <QStringList>
 #include <QTranslator>
 #include <QWindow>
 
@@ -37,15 +37,19 @@ namespace {
 QIcon EmbeddedIcon() {
     QIcon icon;
     const QDir root(QStringLiteral(":/"));
-    const QStringList names = root.entryList(
-        {QStringLiteral("MAINICON"), QStringLiteral("MAINICON-*")}, QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        const QByteArray data = QResource(root.filePath(name)).uncompressedData();
-        // The format is told by the file's signature: leaving it to the reader to guess would load
-        // every image plugin.
-        const char* format = data.startsWith("\x89PNG\r\n\x1a\n") ? "PNG" : "XPM";
-        if (QPixmap pixmap; pixmap.loadFromData(data, format)) {
-            icon.addPixmap(pixmap);
+    // The names are picked out here rather than by name filters, which would start the regular
+    // expression engine for two patterns.
+    const QString name = QStringLiteral("MAINICON");
+    for (const QString& entry : root.entryList(QDir::Files, QDir::Name)) {
+        if (entry != name && !entry.startsWith(name + u'-')) {
+            continue;
+        }
+        QFile file(root.filePath(entry));
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        if (const QImage image = ReadStoredPicture(&file); !image.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(image));
         }
     }
     return icon;

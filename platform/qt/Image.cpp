@@ -3,9 +3,38 @@
 
 #include "platform/MulDiv.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Rows converted at a time when an indexed picture is painted.
+constexpr int kBandRows = 32;
+
+// Paints the exposed part of a picture at the widget's top-left corner. An indexed picture is
+// converted to 32 bits a band of rows at a time, just before each band is drawn: the raster engine
+// would otherwise take it pixel by pixel through its generic converter, several times the work,
+// and a converted copy of the whole picture would be kept for nothing.
+void PaintPicture(QPainter& painter, const QImage& picture, const QRect& exposed) {
+    if (picture.format() != QImage::Format_Indexed8 || picture.devicePixelRatio() != 1 ||
+        painter.deviceTransform().type() > QTransform::TxTranslate) {
+        painter.drawImage(QPointF(0, 0), picture);
+        return;
+    }
+    const QImage::Format format =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QRect area = exposed.intersected(picture.rect());
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const QRect band(area.left(), top, area.width(),
+                         std::min(kBandRows, area.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), picture.copy(band).convertToFormat(format));
+    }
+}
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
@@ -15,7 +44,7 @@ TImage::~TImage() {
     }
 }
 
-void TImage::SetPicture(const QPixmap& picture) {
+void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
     drawn_ = QImage();
     setAttribute(Qt::WA_OpaquePaintEvent, !picture_.hasAlphaChannel());
@@ -93,12 +122,8 @@ const QImage& TImage::Drawn(const DeviceScale& scale) {
     return drawn_;
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const DeviceScale scale = ScaleFor(devicePixelRatioF());
-    if (NeedsDrawing(scale)) {
-        painter.drawImage(QPointF(0, 0), Drawn(scale));
-    } else {
-        painter.drawPixmap(QPointF(0, 0), picture_);
-    }
+    PaintPicture(painter, NeedsDrawing(scale) ? Drawn(scale) : picture_, event->rect());
 }

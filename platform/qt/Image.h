@@ -9,13 +9,14 @@
 // known, so that it overlaps the rest of the window's start-up, and the first paint waits for it
 // (at 192 dpi that brings the first paint about 8 to 10 ms sooner than drawing on the window's
 // own thread: bench/startup/run.sh -d 192). With AutoSize the control takes the size of the picture
-// as shown. The picture is opaque: nothing behind it shows through.
+// as shown. The picture is opaque: nothing behind it shows through. Pictures are kept in the format
+// they were read in (a 16-colour bitmap as 8-bit indexes, a quarter of the memory of a 32-bit
+// picture); painting converts only what it shows.
 #pragma once
 
 #include "platform/MulDiv.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +24,7 @@
 
 class TImage : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(QImage Picture READ Picture WRITE SetPicture)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 public:
     // Draws the picture at numerator/denominator of its stored size, each edge rounded as the
@@ -33,8 +34,8 @@ public:
     explicit TImage(QWidget* parent = nullptr);
     ~TImage() override;
 
-    const QPixmap& Picture() const { return picture_; }
-    void SetPicture(const QPixmap& picture);
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
 
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
@@ -62,13 +63,12 @@ private:
     // The drawn picture for the device scale, drawing it now if it is not at hand.
     const QImage& Drawn(const DeviceScale& scale);
 
-    QPixmap picture_;
+    QImage picture_;
     bool autoSize_ = false;
     TDrawing drawing_;
     int numerator_ = 1;
     int denominator_ = 1;
-    // The last picture drawn, and the device scale it was drawn at. Kept as drawn (in 16
-    // colours, a quarter of the memory of a 32-bit picture); painting converts only what it shows.
+    // The last picture drawn, and the device scale it was drawn at, kept as drawn (in 16 colours).
     QImage drawn_;
     DeviceScale drawnAt_{{0, 0}, 1};
     // A drawing under way, and the device scale it is for.

@@ -8,16 +8,23 @@
 #include "platform/qt/Image.h"
 #include "platform/qt/Label.h"
 #include "platform/qt/PageControl.h"
+#include "platform/qt/StoredPicture.h"
 
-#include <QCoreApplication>
-#include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QUiLoader>
+#include <QMetaProperty>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTabWidget>
+#include <QVariant>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,92 +52,277 @@ constexpr ComponentClass kComponentClasses[] = {
 constexpr int kSmallestBitmap = 11;
 constexpr int kLargestBitmap = 16;
 
-bool HasBoldStyle(const QString& face) {
-    const QString family = QFontInfo(QFont(face)).family();
+// Whether the family the font is drawn with has a bold style of its own. The font is asked as it
+// will be used, so the font engine found for it here is the one its text is measured and drawn
+// with; another size would cost a font engine of its own.
+bool HasBoldStyle(const QFont& font) {
+    const QString family = QFontInfo(font).family();
     const QStringList styles = QFontDatabase::styles(family);
     return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
         return QFontDatabase::weight(family, style) >= QFont::Bold;
     });
 }
 
-// Hands the form itself out as the layout's top-level widget, creates our component classes by
-// the names the layout uses, and applies each stored font and colour as the toolkit's reader sets
-// it.
-class LayoutReader final : public QUiLoader {
-public:
-    explicit LayoutReader(QWidget* root) : root_(root) {
-        setTranslationEnabled(false);
-        clearPluginPaths();
+// The part of an enumeration's value that names the value itself: "Qt::AlignLeft|Qt::AlignTop"
+// becomes "AlignLeft|AlignTop", which is how a property takes it by name.
+QString EnumKeys(const QString& text) {
+    QStringList keys = text.split(u'|');
+    for (QString& key : keys) {
+        key = key.trimmed();
+        if (const qsizetype scope = key.lastIndexOf(u"::"); scope >= 0) {
+            key = key.mid(scope + 2);
+        }
     }
+    return keys.join(u'|');
+}
 
-    std::vector<QWidget*> Read(QIODevice* layout, const std::string& className) {
-        root_->installEventFilter(this);
-        QWidget* const read = load(layout);
-        root_->removeEventFilter(this);
-        for (QWidget* component : components_) {
-            component->removeEventFilter(this);
+// Reads the layout onto its form. The layout is Qt Designer's file format, of which it takes what
+// a fixed layout of our component classes needs: widgets with their properties (strings,
+// numbers, booleans, rectangles, sizes, points, enumerations and pictures), the titles of the
+// pages of a page control, and the tab stops. Properties the component class does not declare
+// are kept as dynamic properties, and the stored fonts ("Font") and colours ("Color") among them
+// are applied the moment they are read, so that children read later inherit them.
+class LayoutReader {
+public:
+    LayoutReader(QWidget* root, QIODevice* layout, const std::string& className)
+        : root_(root), xml_(layout), className_(className) {}
+
+    std::vector<QWidget*> Read() {
+        bool formRead = false;
+        QStringList tabStops;
+        if (!xml_.readNextStartElement() || xml_.name() != u"ui") {
+            Fail(xml_.hasError() ? QString() : QStringLiteral("not a form layout"));
         }
-        if (read != root_) {
-            throw Exception("Error reading " + className + ": " + errorString().toStdString());
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == u"widget" && !formRead) {
+                ReadWidget(nullptr);
+                formRead = true;
+            } else if (xml_.name() == u"tabstops") {
+                while (xml_.readNextStartElement()) {
+                    tabStops.append(ReadText());
+                }
+            } else {
+                xml_.skipCurrentElement();
+            }
         }
-        if (!error_.empty()) {
-            throw Exception("Error reading " + className + ": " + error_);
+        if (xml_.hasError()) {
+            Fail({});
         }
+        if (!formRead) {
+            Fail(QStringLiteral("no form in the layout"));
+        }
+        ApplyTabStops(tabStops);
         return components_;
     }
 
-    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
-        if (!parent && !rootHandedOut_) {
-            rootHandedOut_ = true;
-            root_->setObjectName(name);
-            return root_;
+private:
+    [[noreturn]] void Fail(const QString& why) const {
+        const QString reason = why.isEmpty() ? QStringLiteral("line %1, column %2: %3")
+                                                   .arg(xml_.lineNumber())
+                                                   .arg(xml_.columnNumber())
+                                                   .arg(xml_.errorString())
+                                             : why;
+        throw Exception("Error reading " + className_ + ": " + reason.toStdString());
+    }
+
+    // The text of the element the reader stands on; fails on markup inside it.
+    QString ReadText() {
+        const QString text = xml_.readElementText();
+        if (xml_.hasError()) {
+            Fail({});
         }
+        return text;
+    }
+
+    int ReadInt() {
+        const QString text = ReadText();
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (!ok) {
+            Fail(QStringLiteral("\"%1\" is not a number").arg(text));
+        }
+        return value;
+    }
+
+    // A compound value (rect, size, point) by the names of its parts.
+    template <class Assign> void ReadParts(Assign assign) {
+        while (xml_.readNextStartElement()) {
+            const QString part = xml_.name().toString();
+            assign(part, ReadInt());
+        }
+    }
+
+    // Reads a <widget>, the reader standing on its start, and its children.
+    QWidget* ReadWidget(QWidget* parent) {
+        const QString className = xml_.attributes().value(QLatin1StringView("class")).toString();
+        const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
+        QWidget* const widget = parent ? CreateWidget(className, parent, name) : root_;
+        if (!parent) {
+            root_->setObjectName(name);
+        }
+        QString title;
+        std::optional<int> currentIndex;
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == u"property") {
+                const auto [property, value] = ReadProperty(widget);
+                if (property == u"currentIndex") {
+                    currentIndex = value.toInt();
+                }
+            } else if (xml_.name() == u"attribute") {
+                // The one attribute a component takes: its title as a page of a page control.
+                const QString attribute =
+                    xml_.attributes().value(QLatin1StringView("name")).toString();
+                const QVariant value = ReadValue(attribute);
+                if (attribute == u"title") {
+                    title = value.toString();
+                }
+            } else if (xml_.name() == u"widget") {
+                ReadWidget(widget);
+            } else {
+                xml_.skipCurrentElement();
+            }
+        }
+        if (auto* pages = qobject_cast<QTabWidget*>(widget); pages && currentIndex) {
+            // The stored current page can only be chosen once the pages are there.
+            pages->setCurrentIndex(*currentIndex);
+        }
+        if (auto* pages = qobject_cast<QTabWidget*>(parent)) {
+            pages->addTab(widget, title);
+        }
+        return widget;
+    }
+
+    QWidget* CreateWidget(const QString& className, QWidget* parent, const QString& name) {
         const auto* known =
             std::find_if(std::begin(kComponentClasses), std::end(kComponentClasses),
                          [&](const ComponentClass& entry) { return entry.name == className; });
         if (known == std::end(kComponentClasses)) {
-            return QUiLoader::createWidget(className, parent, name);
+            Fail(QStringLiteral("class %1 not found").arg(className));
         }
         QWidget* const widget = known->create(parent);
         widget->setObjectName(name);
-        widget->installEventFilter(this);
         components_.push_back(widget);
         return widget;
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::DynamicPropertyChange && watched->isWidgetType()) {
-            ApplyStoredSetting(static_cast<QWidget*>(watched),
-                               static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
+    // Reads the value element inside the <property> or <attribute> the reader stands on, and
+    // leaves the reader on that element's end.
+    QVariant ReadValue(const QString& property) {
+        if (!xml_.readNextStartElement()) {
+            Fail(QStringLiteral("property %1 without a value").arg(property));
         }
-        return QUiLoader::eventFilter(watched, event);
+        const QStringView type = xml_.name();
+        QVariant value;
+        if (type == u"string" || type == u"cstring") {
+            value = ReadText();
+        } else if (type == u"number") {
+            value = ReadInt();
+        } else if (type == u"double") {
+            value = ReadText().trimmed().toDouble();
+        } else if (type == u"bool") {
+            value = ReadText().trimmed() == u"true";
+        } else if (type == u"enum" || type == u"set") {
+            value = EnumKeys(ReadText());
+        } else if (type == u"pixmap") {
+            value = ReadStoredPicture(ReadText().trimmed());
+        } else if (type == u"rect") {
+            QRect rect;
+            ReadParts([&](const QString& part, int v) {
+                if (part == u"x") {
+                    rect.moveLeft(v);
+                } else if (part == u"y") {
+                    rect.moveTop(v);
+                } else if (part == u"width") {
+                    rect.setWidth(v);
+                } else if (part == u"height") {
+                    rect.setHeight(v);
+                }
+            });
+            value = rect;
+        } else if (type == u"size") {
+            QSize size;
+            ReadParts([&](const QString& part, int v) {
+                if (part == u"width") {
+                    size.setWidth(v);
+                } else if (part == u"height") {
+                    size.setHeight(v);
+                }
+            });
+            value = size;
+        } else if (type == u"point") {
+            QPoint point;
+            ReadParts([&](const QString& part, int v) {
+                if (part == u"x") {
+                    point.setX(v);
+                } else if (part == u"y") {
+                    point.setY(v);
+                }
+            });
+            value = point;
+        } else {
+            Fail(QStringLiteral("property %1 of type %2 not supported").arg(property, type));
+        }
+        xml_.skipCurrentElement(); // to the end of the <property> or <attribute>
+        return value;
     }
 
-private:
-    void ApplyStoredSetting(QWidget* widget, const QByteArray& name) {
-        // Runs inside the toolkit's reader, which must not be unwound by an exception: the first
-        // fault is kept and thrown once reading has finished.
+    // Reads a <property> onto the widget; returns its name and value.
+    std::pair<QString, QVariant> ReadProperty(QWidget* widget) {
+        const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
+        const QVariant value = ReadValue(name);
+        if (name == u"objectName") {
+            return {name, value}; // the widget's name attribute gave it
+        }
+        if (widget == root_ && name == u"geometry") {
+            // The form's place is its own affair; the layout gives only its size.
+            widget->resize(value.toRect().size());
+            return {name, value};
+        }
+        const QByteArray key = name.toUtf8();
+        if (widget->metaObject()->indexOfProperty(key.constData()) >= 0) {
+            if (!widget->setProperty(key.constData(), value)) {
+                Fail(QStringLiteral("property %1 of %2 cannot be set")
+                         .arg(name, widget->objectName()));
+            }
+            return {name, value};
+        }
+        // A setting the toolkit has no property for: kept for the form to read, and fonts and
+        // colours applied at once.
+        widget->setProperty(key.constData(), value);
         try {
-            const QString value = StoredString(widget, name.constData());
-            if (name == "Font") {
-                StoredFont::Parse(value).ApplyTo(widget);
-            } else if (name == "Color") {
+            if (name == u"Font") {
+                StoredFont::Parse(value.toString()).ApplyTo(widget);
+            } else if (name == u"Color") {
                 QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, ColorFromName(value));
+                palette.setColor(QPalette::Window, ColorFromName(value.toString()));
                 widget->setPalette(palette);
             }
         } catch (const Exception& e) {
-            if (error_.empty()) {
-                error_ = e.Message();
+            Fail(QString::fromStdString(e.Message()));
+        }
+        return {name, value};
+    }
+
+    // Tab follows the stored tab stops in their order; a name that is no widget of the form is
+    // passed over.
+    void ApplyTabStops(const QStringList& names) {
+        QWidget* previous = nullptr;
+        for (const QString& name : names) {
+            QWidget* const stop = root_->findChild<QWidget*>(name.trimmed());
+            if (!stop) {
+                continue;
             }
+            if (previous) {
+                QWidget::setTabOrder(previous, stop);
+            }
+            previous = stop;
         }
     }
 
     QWidget* root_;
+    QXmlStreamReader xml_;
+    std::string className_;
     std::vector<QWidget*> components_; // in creation order
-    bool rootHandedOut_ = false;
-    std::string error_;
 };
 
 } // namespace
@@ -165,16 +357,16 @@ QFont StoredFont::ToFont(qreal devicePixelRatio) const {
     font.setPixelSize(std::abs(height));
     font.setBold(bold);
     font.setUnderline(underline);
-    if (bold && !HasBoldStyle(face)) {
+    const double devicePixels = std::abs(height) * devicePixelRatio;
+    font.setStyleStrategy(devicePixels >= kSmallestBitmap && devicePixels <= kLargestBitmap
+                              ? QFont::NoAntialias
+                              : QFont::PreferAntialias);
+    if (bold && !HasBoldStyle(font)) {
         // Without a bold weight the face is emboldened by widening each glyph a pixel to the
         // right; give every character that pixel of advance so the text keeps its designed width
         // and the thickened glyphs do not touch.
         font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     }
-    const double devicePixels = std::abs(height) * devicePixelRatio;
-    font.setStyleStrategy(devicePixels >= kSmallestBitmap && devicePixels <= kLargestBitmap
-                              ? QFont::NoAntialias
-                              : QFont::PreferAntialias);
     return font;
 }
 
@@ -194,14 +386,7 @@ std::vector<QWidget*> ReadLayout(QWidget* root, const std::string& className) {
     if (!layout.open(QIODevice::ReadOnly)) {
         throw EResNotFound::ForResource(className);
     }
-    // The toolkit's reader would load every designer plugin installed on the system, and with
-    // them whole other toolkits; our layouts use only our own classes, so it gets no plugin
-    // folder.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    LayoutReader reader(root);
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    return reader.Read(&layout, className);
+    return LayoutReader(root, &layout, className).Read();
 }
 
 int StoredInt(const QObject* object, const char* name, int fallback) {

@@ -2,10 +2,12 @@
 // The reader of a form's stored layout, and the stored font it shares with the form's scaling.
 //
 // ReadLayout fills a form from the layout stored under the resource ":/" plus the form's class
-// name in capitals: it creates our component classes by the class names the layout uses, lets the
-// toolkit's reader set the toolkit's own properties and the tab stops, and applies the settings
-// the toolkit has no property for, fonts ("Font") and colours ("Color"), the moment they are read,
-// so that children read later inherit them just as they inherit the toolkit's own settings.
+// name in capitals. The layout is a Qt Designer file, read here directly with the XML reader:
+// it creates our component classes by the class names the layout uses, sets the properties they
+// declare, keeps the other settings as dynamic properties, puts each page of a page control under
+// its title, and follows the tab stops. Fonts ("Font") and colours ("Color") are applied the
+// moment they are read, so that children read later inherit them just as they inherit the
+// toolkit's own settings.
 #pragma once
 
 #include <QColor>
@@ -36,7 +38,8 @@ struct StoredFont {
 };
 
 // Reads the layout onto root, the form, and returns the components it created in creation order.
-// Throws EResNotFound when there is no layout of that name and Exception when it cannot be read.
+// Throws EResNotFound when there is no layout of that name and Exception when it cannot be read,
+// names a class other than our components', or holds a setting that cannot be applied.
 std::vector<QWidget*> ReadLayout(QWidget* root, const std::string& className);
 
 // A setting the layout stores as a dynamic property, or fallback when the layout has none.

@@ -8,6 +8,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QClipboard>
+#include <QFile>
 
 namespace {
 
@@ -49,6 +50,31 @@ class TBrokenForm : public TForm {
 public:
     TBrokenForm() : TForm("TBrokenForm", {}) {}
 };
+
+// A form of pages: a page control that opens on its second page, with a picture on it.
+class TPagesForm : public TForm {
+public:
+    TPagesForm() : TForm("TPagesForm", {}) {}
+
+    WINGCG_COMPONENT(TPageControl, PageControl1);
+    WINGCG_COMPONENT(TTabSheet, TabSheet1);
+    WINGCG_COMPONENT(TTabSheet, TabSheet2);
+    WINGCG_COMPONENT(TLabel, Label1);
+    WINGCG_COMPONENT(TImage, Image1);
+};
+
+// A form built from whichever stored layout the test names.
+std::string layoutUnderTest;
+class TStoredLayoutForm : public TForm {
+public:
+    TStoredLayoutForm() : TForm(layoutUnderTest, {}) {}
+};
+
+// Whether an image format plugin has been loaded into the process.
+bool ImagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
 
 // A form whose construction is cancelled silently.
 class TAbortingForm : public TProbeForm {
@@ -116,6 +142,33 @@ class ShellTest : public QObject {
     }
 
 private slots:
+    // First, before any other test can have loaded a plugin: the layout and its picture are read
+    // without asking the image format plugins (nor is the window icon, read before the tests).
+    void layoutIsReadIntoPagesWithoutImagePlugins() {
+        TPagesForm form;
+        QVERIFY(!ImagePluginLoaded());
+        TPageControl* pages = form.PageControl1;
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->widget(0), form.TabSheet1);
+        QCOMPARE(pages->widget(1), form.TabSheet2);
+        QCOMPARE(pages->tabText(0), QStringLiteral("First"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("Second"));
+        QCOMPARE(pages->currentIndex(), 1);
+        QCOMPARE(pages->tabPosition(), QTabWidget::South);
+        QCOMPARE(form.Label1->parentWidget(), form.TabSheet1);
+        QCOMPARE(form.Label1->text(), QStringLiteral("One"));
+        QCOMPARE(form.objectName(), QStringLiteral("PagesForm"));
+        QCOMPARE(form.property("Flavour").toString(), QStringLiteral("plain"));
+        const QImage picture = form.Image1->Picture();
+        QCOMPARE(picture.size(), QSize(3, 2));
+        QCOMPARE(form.Image1->size(), QSize(3, 2)); // AutoSize, at the design density
+        QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(picture.pixel(1, 0), qRgb(255, 0, 0));
+        QCOMPARE(picture.pixel(2, 1), qRgb(255, 0, 0));
+        QCOMPARE(picture.pixel(0, 1), qRgb(0, 0, 0));
+        QVERIFY(!ImagePluginLoaded());
+    }
+
     void init() {
         watcher_ = std::make_unique<ModalWatcher>();
         expectedBoxes_ = 0;
@@ -354,6 +407,31 @@ private slots:
         expectedBoxes_ = 1;
         QCOMPARE(OnlyBox().text,
                  QStringLiteral("Error reading TBrokenForm: Invalid font height in 宋体, twelve."));
+    }
+
+    // A layout the reader cannot take is reported as the form's failure, by what is wrong.
+    void unreadableLayoutsAreReportedAtStartUp_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("expectedStart");
+        QTest::newRow("unknown class")
+            << "TUnknownClassForm"
+            << "Error reading TUnknownClassForm: class QFrame not found.";
+        QTest::newRow("value of an unknown type")
+            << "TOddValueForm"
+            << "Error reading TOddValueForm: property palette of type palette not supported.";
+        QTest::newRow("no form") << "TNoFormLayout"
+                                 << "Error reading TNoFormLayout: no form in the layout.";
+        QTest::newRow("malformed markup") << "TMalformedForm"
+                                          << "Error reading TMalformedForm: line 9, column ";
+    }
+
+    void unreadableLayoutsAreReportedAtStartUp() {
+        QFETCH(QString, layout);
+        QFETCH(QString, expectedStart);
+        layoutUnderTest = layout.toStdString();
+        QVERIFY(StartUpEndsCleanly<TStoredLayoutForm>());
+        expectedBoxes_ = 1;
+        QVERIFY2(OnlyBox().text.startsWith(expectedStart), qPrintable(OnlyBox().text));
     }
 
     void silentAbortDuringStartUpIsShown() {

@@ -641,7 +641,7 @@ private slots:
             // The committed bitmap pixel for pixel at 96 dpi, else the drawing at the layout's
             // scale; pictureIsDrawnAtTheDevicePixelRatio checks denser device pixels.
             const QImage expected =
-                m == 12 ? form_->Image1->Picture().toImage()
+                m == 12 ? form_->Image1->Picture()
                         : wingart::ToImage(wingart::DrawWing({m, 12}), wingart::WingPalette);
             QCOMPARE(shown, expected.convertToFormat(QImage::Format_RGB32));
         }
