@@ -126,6 +126,24 @@ def candidates(srcsets, src):
     return found
 
 
+# The network emulated as gone.
+OFFLINE = {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+
+
+def watched_chromium():
+    """A headless Chromium with a profile of its own that keeps every console message and runs
+    WATCH in every document before the page's own scripts."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for flag in FLAGS:
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+    return driver
+
+
 class PageTestCase(unittest.TestCase):
     """One Chromium per class with a fixed screen; the page opened afresh for every test and
     checked afterwards for policy violations and console output."""
@@ -134,20 +152,11 @@ class PageTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for flag in FLAGS:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.driver = watched_chromium()
         cls.addClassCleanup(cls.driver.quit)
-        cdp = cls.driver.execute_cdp_cmd
-        cdp("Network.enable", {})
         if not PAGE.startswith("http"):
             # A page opened from disk needs no network at all.
-            cdp("Network.emulateNetworkConditions", {
-                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+            cls.driver.execute_cdp_cmd("Network.emulateNetworkConditions", OFFLINE)
         cls.emulate(cls.WIDTH, cls.HEIGHT)
 
     @classmethod

@@ -24,8 +24,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_page  # noqa: E402  (exits with 77 when Selenium is missing)
 from site_server import SiteServer  # noqa: E402
-from test_page import (CHROMEDRIVER, CHROMIUM, FIELDS, FLAGS, PATIENCE, ROOT, SKIP,  # noqa: E402
-                       WATCH, By, Service, WebDriverWait, webdriver)
+from test_page import (CHROMEDRIVER, CHROMIUM, FIELDS, PATIENCE, ROOT, SKIP,  # noqa: E402
+                       By, WebDriverWait)
 
 SITE = None
 WASM = None
@@ -46,15 +46,8 @@ class SiteTestCase(unittest.TestCase):
     def setUp(self):
         self.server = SiteServer(SITE)
         self.addCleanup(self.stop_server)
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for flag in FLAGS:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.driver = test_page.watched_chromium()
         self.addCleanup(self.driver.quit)
-        self.cdp("Network.enable", {})
-        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         self.driver.set_script_timeout(PATIENCE)
         self.violations = []
 
@@ -161,8 +154,7 @@ class InstallTest(SiteTestCase):
         self.open()
         self.wait_for_control()
         self.stop_server()
-        self.cdp("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.cdp("Network.emulateNetworkConditions", test_page.OFFLINE)
         self.open(reload=True)
         self.type_fields("30", "20", "15")
         WebDriverWait(self.driver, PATIENCE).until(
