@@ -43,12 +43,30 @@ def title_bar_close_button(session, window):
     session.click(x + width + right - 11, y - top // 2)
 
 
+def window_manager_key(*keys):
+    """A key the window manager handles itself. Under load openbox now and then drops the first
+    such press that comes right after it focused a newly mapped window (the window stays active
+    and a second press closes it), so the key is pressed again, up to twice more, while the
+    window is still there. What the program does with the close request is the same as for
+    close_request, which sends it once."""
+    def send(session, window):
+        for _ in range(3):
+            session.key(*keys)
+            try:
+                wait_until(lambda: window not in session.search("--name", ".*"), 1.5,
+                           "the window gone")
+                return
+            except AssertionError:
+                pass
+    return send
+
+
 def close_request(session, window):
     session.request_close(window)
 
 
 CLOSE_WAYS = [
-    ("Alt+F4", [], press("alt+F4")),
+    ("Alt+F4", [], window_manager_key("alt+F4")),
     ("window manager close request", [], close_request),
     ("window menu Close", [], window_menu_close),
     ("title bar close button", [], title_bar_close_button),
