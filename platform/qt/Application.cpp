@@ -32,8 +32,10 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// The window icon at every size the program embeds, ":/MAINICON" and any ":/MAINICON-<size>": the
-// window manager and task switchers then pick the size they show instead of scaling one picture.
+// The window icon at every size the program embeds, ":/MAINICON" and any ":/MAINICON-<size>", and
+// the 32 x 32 ":/MAINICON" doubled block by block at 64 x 64, as the desktop icon of that size is
+// made: the window manager and task switchers then pick the size they show instead of scaling one
+// picture. Doubled here rather than stored, the icon needs no PNG reader at start-up.
 QIcon EmbeddedIcon() {
     QIcon icon;
     const QDir root(QStringLiteral(":/"));
@@ -48,8 +50,13 @@ QIcon EmbeddedIcon() {
         if (!file.open(QIODevice::ReadOnly)) {
             continue;
         }
-        if (const QImage image = ReadStoredPicture(&file); !image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
+        const QImage image = ReadStoredPicture(&file);
+        if (image.isNull()) {
+            continue;
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+        if (entry == name && image.size() == QSize(32, 32)) {
+            icon.addPixmap(QPixmap::fromImage(image.scaled(64, 64)));
         }
     }
     return icon;

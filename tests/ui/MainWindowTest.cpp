@@ -822,6 +822,13 @@ private slots:
         QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("后掠飞翼"));
         QVERIFY(!form_->windowIcon().isNull());
         QCOMPARE(form_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        // The 64-pixel size is made at start-up from the 32-pixel one; it must be the desktop's
+        // 64-pixel icon to the pixel.
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
+        QCOMPARE(
+            icon.pixmap(QSize(64, 64), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+            QImage(QStringLiteral(WINGCG_DESKTOP_ICON_64)).convertToFormat(QImage::Format_ARGB32));
     }
 };
 
