@@ -10,6 +10,7 @@
 #include "platform/qt/PageControl.h"
 #include "platform/qt/StoredPicture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -86,6 +87,13 @@ class LayoutReader {
 public:
     LayoutReader(QWidget* root, QIODevice* layout, const std::string& className)
         : root_(root), xml_(layout), className_(className) {}
+    LayoutReader(const LayoutReader&) = delete;
+    LayoutReader& operator=(const LayoutReader&) = delete;
+    ~LayoutReader() {
+        if (applicationFont_) {
+            QApplication::setFont(*applicationFont_);
+        }
+    }
 
     std::vector<QWidget*> Read() {
         bool formRead = false;
@@ -292,6 +300,9 @@ private:
         try {
             if (name == u"Font") {
                 StoredFont::Parse(value.toString()).ApplyTo(widget);
+                if (widget == root_) {
+                    LendFormFontToApplication();
+                }
             } else if (name == u"Color") {
                 QPalette palette = widget->palette();
                 palette.setColor(QPalette::Window, ColorFromName(value.toString()));
@@ -319,7 +330,19 @@ private:
         }
     }
 
+    // While the form's components are made, the application font is the form's: a line edit lays
+    // out its empty text in the application font before it takes its parent's, and would open a
+    // face the window never shows. The application's own font is back once the layout is read,
+    // or has failed to be.
+    void LendFormFontToApplication() {
+        if (!applicationFont_) {
+            applicationFont_ = QApplication::font();
+        }
+        QApplication::setFont(root_->font());
+    }
+
     QWidget* root_;
+    std::optional<QFont> applicationFont_; // while the form's font is lent
     QXmlStreamReader xml_;
     std::string className_;
     std::vector<QWidget*> components_; // in creation order

@@ -434,6 +434,21 @@ private slots:
         QVERIFY2(OnlyBox().text.startsWith(expectedStart), qPrintable(OnlyBox().text));
     }
 
+    // While its components are made the form lends the application its font; the application has
+    // its own back once the form is read, and when the reading fails.
+    void readingALayoutLeavesTheApplicationFont() {
+        const QFont before = QApplication::font();
+        {
+            TProbeForm form;
+            QVERIFY(form.font() != before);
+        }
+        QCOMPARE(QApplication::font(), before);
+        layoutUnderTest = "TUnknownClassForm";
+        QVERIFY(StartUpEndsCleanly<TStoredLayoutForm>());
+        expectedBoxes_ = 1;
+        QCOMPARE(QApplication::font(), before);
+    }
+
     void silentAbortDuringStartUpIsShown() {
         TAbortingForm* reference = nullptr;
         QCOMPARE(RunMainForm(reference), 0);
