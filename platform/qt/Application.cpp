@@ -26,6 +26,10 @@
 
 #include <csignal>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <xcb/xproto.h>
 
 TApplication* Application = nullptr;
@@ -104,6 +108,9 @@ namespace qtapplication {
 
 namespace {
 constexpr int kLargestDensity = 960;
+#ifdef __GLIBC__
+constexpr int kLargeAllocation = 128 * 1024; // glibc's own starting threshold
+#endif
 } // namespace
 
 ToolkitStart::ToolkitStart(int argc, char* argv[]) {
@@ -112,6 +119,13 @@ ToolkitStart::ToolkitStart(int argc, char* argv[]) {
     // A desktop program does not die of a closed standard error (wingcg 2>&1 | true): a message
     // that cannot be written is only that.
     std::signal(SIGPIPE, SIG_IGN);
+#ifdef __GLIBC__
+    // Every face size the window opens reads a half-megabyte table of the font file into a buffer
+    // it frees at once. After the first, glibc would raise its threshold and serve the next ones
+    // from the heap, whose freed top it keeps; a fixed threshold gives each its own mapping,
+    // returned whole when freed.
+    mallopt(M_MMAP_THRESHOLD, kLargeAllocation);
+#endif
     // Past ten times the usual density no screen holds the window, and the style would draw its
     // frames and arrows a thousand times over: a larger forced density counts as that.
     if (const int forced = qEnvironmentVariableIntValue("QT_FONT_DPI"); forced > kLargestDensity) {
