@@ -4,6 +4,9 @@
 # openbox as the window manager. Each run times exec to the first paint of the program's window
 # (wingcg_firstpaint), then closes the window as the window manager would. Runs are interleaved so
 # that drift in the machine's load touches every program alike; one untimed round warms the caches.
+# Three floors run beside the tools: a bare window, the same with one label (what the ratios are
+# against), and the tool's window built of stock widgets (wingcg_floor --parts), which is what the
+# window's own parts cost the toolkit.
 #
 #   bench/startup/run.sh [-n RUNS] [-d DPI] [-b BIN_DIR] [TOOL...]
 #
@@ -118,8 +121,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
-names=("floor --empty" "floor, one label")
-programs=("$floor --empty" "$floor")
+names=("floor --empty" "floor, one label" "floor --parts")
+programs=("$floor --empty" "$floor" "$floor --parts")
 for tool in "${tools[@]}"; do
     if [ -x "$tool" ]; then
         names+=("$(basename "$(dirname "$(dirname "$tool")")")/$(basename "$tool")")
