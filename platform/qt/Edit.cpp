@@ -165,24 +165,6 @@ void TEdit::QueueFreshHistory() {
 }
 
 bool TEdit::event(QEvent* event) {
-    // Pastes are cut to their first line before they go in, so that they stay a step of the
-    // undo history like any other: a text the field has to cut itself starts a fresh history.
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        StartFreshHistory();
-        PasteLine(QClipboard::Clipboard);
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
-        QGuiApplication::clipboard()->supportsSelection() &&
-        rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        StartFreshHistory();
-        PasteLine(QClipboard::Selection);
-        event->accept();
-        return true;
-    }
     // Input that comes before the queued call (pastes in quick succession) finds the history of
     // the last large change cleared first, so that it never holds more than one of them.
     switch (event->type()) {
@@ -196,6 +178,22 @@ bool TEdit::event(QEvent* event) {
         break;
     default:
         break;
+    }
+    // Pastes are cut to their first line before they go in, so that they stay a step of the
+    // undo history like any other.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        PasteLine(QClipboard::Clipboard);
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection() &&
+        rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        PasteLine(QClipboard::Selection);
+        event->accept();
+        return true;
     }
     return QLineEdit::event(event);
 }
