@@ -9,6 +9,11 @@
 
 #include "platform/MulDiv.h"
 
+// The density, in pixels per inch, and the window font's line height that a layout was made for
+// when it stores neither.
+constexpr int kDesignDensity = 96;
+constexpr int kDesignTextHeight = 12;
+
 // The window font's height on a screen of the given density; a negative height stays negative.
 inline int FontHeightForDensity(int storedHeight, int density, int storedDensity) {
     return density == storedDensity ? storedHeight

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // wingdraw: makes the artwork files of wingcg.
-//   wingdraw OUT.bmp                    draws the wing picture as a 4-bit bitmap
-//   wingdraw --scale M/D OUT.bmp        draws it at M/D of its 96-dpi size (15/12 for 120 dpi)
-//   wingdraw --scale M/D --rle4 OUT.bmp the same, run-length encoded (the Windows program's
-//   pictures) wingdraw [--scale M/D] OUT.png      the same pixels as a palette PNG (for the web
-//   page) wingdraw --icon-png IN.xpm OUT.png  turns the icon's pixel grid into the desktop icon
+// clang-format off
+//   wingdraw OUT.bmp                     draws the wing picture as a 4-bit bitmap
+//   wingdraw --scale M/D OUT.bmp         draws it at M/D of its 96-dpi size (15/12 for 120 dpi)
+//   wingdraw --scale M/D --rle4 OUT.bmp  the same, run-length encoded (the Windows program's
+//                                        pictures)
+//   wingdraw [--scale M/D] OUT.png       the same pixels as a palette PNG (for the web page)
+//   wingdraw --icon-png IN.xpm OUT.png   turns the icon's pixel grid into the desktop icon
 //   wingdraw --icons MAIN.xpm GRIDS OUTDIR  writes the desktop icon at its other sizes:
 //       OUTDIR/wingcg-N.png for N = 16, 22, 24 and 48 from the grids drawn for those sizes,
 //       GRIDS/wingcg-N.xpm; for N = 64, 128 and 256 from the 32 x 32 grid MAIN.xpm, each pixel made
@@ -17,6 +19,7 @@
 //       the 32 x 32 grid MAIN.xpm enlarged FACTOR times; when SIZE is larger than that, centred
 //       on a SIZE x SIZE square of the window's button-face colour, which also fills the grid's
 //       transparent pixels (home screens that mask or round an icon want it opaque).
+// clang-format on
 // The committed files come from
 //   wingdraw --icon-png resources/mainicon.xpm resources/wingcg.png
 //   wingdraw --icons resources/mainicon.xpm resources/icons resources/icons

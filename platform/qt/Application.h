@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // TApplication: the one application object of the process.
 //
-// It is made in main() before anything else, from main()'s own arguments, and sets up the toolkit
-// the way the window expects it: no automatic high-DPI scaling (the form scales its layout
-// itself), "宋体" mapped to an installed face, and nothing taken from the command line. It
-// carries the title and icon, owns the forms it creates and destroys them before itself, runs the
+// It is made in main() before anything else, from main()'s own arguments, and sets up Qt the way
+// the window expects it (see ProcessSetup.h for what comes before Qt starts): "宋体" mapped to an
+// installed face, the Fusion style, the title and the icon. It owns the forms it creates and
+// destroys them before itself, the last made first (OwnedForms.h), runs the
 // event loop, and is the one place where failures are reported: every failure that escapes an
 // event handler comes to ReportFailure and, unless it is a silent abort, is shown in a modal error
 // box, after which the loop goes on. A failure of the start-up is shown in the same box, with the
@@ -17,6 +17,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FormCreation.h"
+#include "platform/OwnedForms.h"
+#include "platform/qt/ProcessSetup.h"
 
 #include <QApplication>
 
@@ -30,21 +32,7 @@ class TForm;
 
 namespace qtapplication {
 
-// What must be in place before the toolkit's application object is made: the environment (the
-// toolkit's own scaling off, what the toolkit says held back until the object exists) and the
-// command line it is given, which it keeps referring to for its whole life.
-class ToolkitStart {
-protected:
-    ToolkitStart(int argc, char* argv[]);
-
-    // The program takes nothing from its command line, the toolkit's own options included: they
-    // could mirror, restyle or move a window whose layout is fixed. Only the program's name is
-    // passed on; the toolkit's environment variables still apply.
-    int count_ = 1;
-    char* arguments_[2] = {nullptr, nullptr};
-};
-
-// The toolkit's application object, made once ToolkitStart has run.
+// Qt's application object, made once ToolkitStart has run.
 class StartedApplication : private ToolkitStart, public QApplication {
 protected:
     StartedApplication(int argc, char* argv[]);
@@ -73,7 +61,7 @@ public:
         Adopt(reference);
     }
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* MainForm() const { return forms_.Main(); }
 
     // Shows the main form and runs the event loop until Terminate; returns at once without one.
     void Run();
@@ -97,8 +85,7 @@ private:
     void CloseMainForm();
 
     std::string title_;
-    std::vector<TForm*> forms_;
-    TForm* mainForm_ = nullptr;
+    OwnedForms<TForm> forms_;
     // Error boxes open, each with an event loop of its own nested in the one before.
     int boxesOpen_ = 0;
     bool closeRequested_ = false;

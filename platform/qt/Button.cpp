@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/Button.h"
 
+#include "platform/AccessKey.h"
+
 #include <QKeyEvent>
 #include <QShortcutEvent>
 
@@ -22,15 +24,9 @@ void TButton::SetCaption(const QString& caption) {
 
 QChar TButton::AccelChar() const {
     const QString caption = text();
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (caption[i + 1] != u'&') {
-                return caption[i + 1].toUpper();
-            }
-            ++i; // "&&" is a literal ampersand
-        }
-    }
-    return QChar();
+    const char16_t key = wingcg::AccessKeyOf({reinterpret_cast<const char16_t*>(caption.utf16()),
+                                              static_cast<std::size_t>(caption.size())});
+    return key ? QChar(key).toUpper() : QChar();
 }
 
 bool TButton::event(QEvent* event) {

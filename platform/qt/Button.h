@@ -30,5 +30,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int shiftedAccelId_ = 0; // Alt+Shift+letter; the toolkit itself grabs only Alt+letter
+    int shiftedAccelId_ = 0; // Alt+Shift+letter; Qt itself grabs only Alt+letter
 };

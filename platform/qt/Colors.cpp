@@ -12,7 +12,7 @@
 
 namespace {
 
-// The palette role that stands for a system colour in this toolkit, as the components draw it:
+// The palette role that stands for a system colour in Qt, as the components draw it:
 // the disabled label's engraving takes Light and Dark, so the button highlight and shadow do too.
 // Empty for a system colour this back end has no role for.
 std::optional<QPalette::ColorRole> RoleOfSystemColor(int systemColor) {

@@ -7,4 +7,5 @@
 
 using TObject = QObject;
 
-#include "platform/Dispatch.h" // needs TObject
+#include "platform/Dispatch.h"    // needs TObject
+#include "platform/FormBinding.h" // needs TObject

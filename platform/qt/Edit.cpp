@@ -19,7 +19,7 @@
 
 namespace {
 
-// More characters than this going in at once start a fresh undo history: the toolkit keeps a
+// More characters than this going in at once start a fresh undo history: Qt keeps a
 // 16-byte step for every character inserted or removed until the text is set anew, so each paste
 // of a long text would otherwise hold on to a megabyte for good. Typing stays far below.
 constexpr int kFreshHistoryAbove = 64;
@@ -48,7 +48,7 @@ bool BlockedByModalWindow(const QWidget* field) {
     return owner && owner->window() == field->window();
 }
 
-// The toolkit asks this after every change of the text, whatever made it, and applies the text
+// Qt asks this after every change of the text, whatever made it, and applies the text
 // it returns in a single change. It keeps the field to one line, and to the text it had while a
 // modal window blocks the field.
 class OneLineFieldValidator : public QValidator {
@@ -58,7 +58,7 @@ public:
 
     State validate(QString& input, int& pos) const override {
         if (BlockedByModalWindow(field_)) {
-            // Keyboard and mouse are held back by the toolkit already; this stops code and the
+            // Keyboard and mouse are held back by Qt already; this stops code and the
             // accessibility interface, which set the text directly.
             input = *kept_;
             pos = std::min(pos, static_cast<int>(input.size()));
@@ -83,7 +83,7 @@ private:
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The toolkit keeps two pixels of its own on either side of the text; a borderless field
+    // Qt keeps two pixels of its own on either side of the text; a borderless field
     // here starts its text at its left edge.
     setTextMargins(-2, 0, -2, 0);
     setValidator(new OneLineFieldValidator(this, &text_));
@@ -101,7 +101,7 @@ void TEdit::PasteLine(QClipboard::Mode mode) {
         return; // nothing goes in
     }
     if (mode == QClipboard::Selection) {
-        // A middle click puts the selection in at the caret, as the toolkit does.
+        // A middle click puts the selection in at the caret, as Qt does.
         deselect();
         insert(line);
         return;
@@ -159,7 +159,7 @@ void TEdit::QueueFreshHistory() {
         return;
     }
     freshHistoryQueued_ = true;
-    // Once the toolkit has finished the change: it may still place the caret or select what went
+    // Once Qt has finished the change: it may still place the caret or select what went
     // in (a drop does).
     QMetaObject::invokeMethod(this, &TEdit::StartFreshHistory, Qt::QueuedConnection);
 }

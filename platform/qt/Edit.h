@@ -10,7 +10,7 @@
 // real change of the text, whether the user typed, deleted, cut, pasted or undid it, or code
 // assigned a different text; a change that leaves the text as it was raises nothing. Undo covers
 // typed edits and pastes, cut ones included; a large insertion starts a fresh undo history, since
-// the toolkit keeps a step for every character. The text is drawn from the top-left corner of the
+// Qt keeps a step for every character. The text is drawn from the top-left corner of the
 // field. Focus from the keyboard selects the whole text; a mouse click places the caret.
 #pragma once
 

@@ -24,9 +24,6 @@
 
 namespace {
 
-// The density and the window font's line height a layout was made for when it stores neither.
-constexpr int kDesignDensity = 96;
-constexpr int kDesignTextHeight = 12;
 // The name under which layouts ask for the wing picture drawn at their scale.
 constexpr std::string_view kWingDrawing = "WingDrawing";
 // How long a window system may take to answer a maximise request before the window takes its
@@ -45,9 +42,9 @@ void ScaleWindowFont(QWidget* form, int storedDensity) {
     if (density == storedDensity || stored.isEmpty()) {
         return;
     }
-    StoredFont font = StoredFont::Parse(stored);
+    StoredFont font = ParseStoredFont(stored);
     font.height = FontHeightForDensity(font.height, density, storedDensity);
-    font.ApplyTo(form);
+    ApplyStoredFont(form, font);
 }
 
 // What the layout scales by: the line height of the window font as this screen draws it, which
@@ -110,9 +107,9 @@ void ScaleOwnFont(QWidget* component, const wingcg::ScaleRatio& scale) {
     if (stored.isEmpty()) {
         return;
     }
-    StoredFont font = StoredFont::Parse(stored);
+    StoredFont font = ParseStoredFont(stored);
     font.height = scale(font.height);
-    font.ApplyTo(component);
+    ApplyStoredFont(component, font);
 }
 
 void ScaleComponent(QWidget* component, const wingcg::ScaleRatio& scale) {
@@ -134,14 +131,15 @@ TForm::TForm(const std::string& className, const PublishedMethods& methods,
     : QWidget(nullptr), className_(className) {
     // Positions are stored left to right; a right-to-left language must not mirror them.
     setLayoutDirection(Qt::LeftToRight);
-    components_ = ReadLayout(this, className);
+    layout_ = LoadLayout(className);
+    components_ = BuildLayout(this, layout_, className);
     BindHandlers(methods, drawings);
     ScaleForDensity();
     KeepOnScreen();
 }
 
 void TForm::MissingComponent(const char* name) const {
-    throw Exception("Component " + std::string(name) + " missing from the layout of " + className_);
+    ThrowMissingComponent(name, className_);
 }
 
 TImage::TDrawing TForm::FindDrawing(const std::string& name,
@@ -158,30 +156,19 @@ TImage::TDrawing TForm::FindDrawing(const std::string& name,
 }
 
 void TForm::BindHandlers(const PublishedMethods& methods, const PublishedDrawings& drawings) {
-    const auto handler = [&](const QWidget* component, const char* event) -> TNotifyEvent {
-        const QString name = StoredString(component, event);
-        if (name.isEmpty()) {
-            return {};
-        }
-        for (const auto& [published, method] : methods) {
-            if (name == QString::fromStdString(published)) {
-                return method;
-            }
-        }
-        throw Exception("Method " + name.toStdString() + " of " + className_ + " not found");
-    };
-    for (QWidget* component : components_) {
-        // Bound after every stored text is in place, so loading raises nothing.
+    // The layout's components in creation order, matching components_. Bound after every stored
+    // text is in place, so loading raises nothing.
+    const std::vector<const wingcg::LayoutNode*> nodes = layout_.Components();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        QWidget* const component = components_[i];
         if (auto* edit = qobject_cast<TEdit*>(component)) {
-            edit->OnChange = handler(component, "OnChange");
+            edit->OnChange = StoredHandler(*nodes[i], "OnChange", methods, className_);
         } else if (auto* button = qobject_cast<TButton*>(component)) {
-            button->OnClick = handler(component, "OnClick");
+            button->OnClick = StoredHandler(*nodes[i], "OnClick", methods, className_);
         } else if (auto* image = qobject_cast<TImage*>(component)) {
-            const QString name = StoredString(component, "Drawing");
-            if (name.isEmpty()) {
-                continue;
+            if (const std::string name = nodes[i]->Text("Drawing"); !name.empty()) {
+                image->SetDrawing(FindDrawing(name, drawings));
             }
-            image->SetDrawing(FindDrawing(name.toStdString(), drawings));
         }
     }
 }
@@ -196,9 +183,9 @@ void TForm::ScaleForDensity() {
     if (textHeight < measured) {
         // Past the largest screen: the window font stops growing where the layout does.
         if (const QString stored = StoredString(this, "Font"); !stored.isEmpty()) {
-            StoredFont font = StoredFont::Parse(stored);
+            StoredFont font = ParseStoredFont(stored);
             font.height = wingcg::ScaleRatio{textHeight, storedTextHeight}(font.height);
-            font.ApplyTo(this);
+            ApplyStoredFont(this, font);
         }
     }
     const wingcg::ScaleRatio scale{textHeight, storedTextHeight};
@@ -251,7 +238,7 @@ bool TForm::event(QEvent* event) {
     return handled;
 }
 
-// A fixed frame has one size, but some title bars offer maximise all the same (the toolkit's own
+// A fixed frame has one size, but some title bars offer maximise all the same (Qt's own
 // on Wayland does). By the time the request is seen here it has gone out, and a compositor then
 // insists on the maximised size: a window that answers with another size is cut off. So the size
 // limits are lifted before the answer can arrive, the window asks to be restored once the window

@@ -21,6 +21,7 @@
 // typed characters.
 #pragma once
 
+#include "platform/Layout.h"
 #include "platform/qt/Dispatch.h"
 #include "platform/qt/Image.h"
 
@@ -34,7 +35,6 @@
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    using PublishedMethods = std::vector<std::pair<std::string, TNotifyEvent>>;
     using PublishedDrawings = std::vector<std::pair<std::string, TImage::TDrawing>>;
 
     // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read
@@ -79,6 +79,7 @@ private:
     void FinishTurningBack();
 
     std::string className_;
+    wingcg::Layout layout_;
     std::function<void()> closeAction_;
     std::vector<QWidget*> components_; // in creation order
     // The one size of a fixed frame; empty when the frame can be resized.

@@ -7,8 +7,8 @@
 // its lines stay sharp and the controls laid over it keep their places on it; a picture without
 // one keeps its own pixel size. The drawing starts on a thread of its own as soon as the scale is
 // known, so that it overlaps the rest of the window's start-up, and the first paint waits for it
-// (at 192 dpi that brings the first paint about 8 to 10 ms sooner than drawing on the window's
-// own thread: bench/startup/run.sh -d 192). With AutoSize the control takes the size of the picture
+// (on a dense screen that brings the first paint sooner than drawing on the window's own thread;
+// bench/README.md gives the figure). With AutoSize the control takes the size of the picture
 // as shown. The picture is opaque: nothing behind it shows through. Pictures are kept in the format
 // they were read in (a 16-colour bitmap as 8-bit indexes, a quarter of the memory of a 32-bit
 // picture); painting converts only what it shows.

@@ -15,7 +15,7 @@
 
 class TLabel : public QLabel {
     Q_OBJECT
-    // The layout sets the caption as the toolkit's string; the program, as UTF-8.
+    // The layout sets the caption as Qt's string; the program, as UTF-8.
     Q_PROPERTY(QString Caption READ QtCaption WRITE SetQtCaption)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)

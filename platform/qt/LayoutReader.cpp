@@ -20,12 +20,11 @@
 #include <QSize>
 #include <QTabWidget>
 #include <QVariant>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <utility>
+#include <string_view>
 
 namespace {
 
@@ -33,23 +32,23 @@ template <class TComponent> QWidget* CreateComponent(QWidget* parent) {
     return new TComponent(parent);
 }
 
-// The component classes a layout may name, with how to make each.
+// How to make each component class a layout may name (the reader lets no other through).
 struct ComponentClass {
-    QStringView name;
+    std::string_view name;
     QWidget* (*create)(QWidget* parent);
 };
 
 constexpr ComponentClass kComponentClasses[] = {
-    {u"TLabel", CreateComponent<TLabel>},
-    {u"TEdit", CreateComponent<TEdit>},
-    {u"TButton", CreateComponent<TButton>},
-    {u"TImage", CreateComponent<TImage>},
-    {u"TPageControl", CreateComponent<TPageControl>},
-    {u"TTabSheet", CreateComponent<TTabSheet>},
+    {"TLabel", CreateComponent<TLabel>},
+    {"TEdit", CreateComponent<TEdit>},
+    {"TButton", CreateComponent<TButton>},
+    {"TImage", CreateComponent<TImage>},
+    {"TPageControl", CreateComponent<TPageControl>},
+    {"TTabSheet", CreateComponent<TTabSheet>},
 };
 
-// The face's hand-tuned bitmaps cover these sizes in device pixels; smoothing would blur them.
-// Outside them the outlines are drawn, and those need smoothing to look right.
+// Qt asks for AR PL UMing's hand-tuned bitmaps at these sizes in device pixels; smoothing would
+// blur them. Outside them the outlines are drawn, and those need smoothing to look right.
 constexpr int kSmallestBitmap = 11;
 constexpr int kLargestBitmap = 16;
 
@@ -65,7 +64,7 @@ bool HasBoldStyle(const QFont& font) {
 }
 
 // The part of an enumeration's value that names the value itself: "Qt::AlignLeft|Qt::AlignTop"
-// becomes "AlignLeft|AlignTop", which is how a property takes it by name.
+// becomes "AlignLeft|AlignTop", which is how a Qt property takes it by name.
 QString EnumKeys(const QString& text) {
     QStringList keys = text.split(u'|');
     for (QString& key : keys) {
@@ -77,249 +76,147 @@ QString EnumKeys(const QString& text) {
     return keys.join(u'|');
 }
 
-// Reads the layout onto its form. The layout is Qt Designer's file format, of which it takes what
-// a fixed layout of our component classes needs: widgets with their properties (strings,
-// numbers, booleans, rectangles, sizes, points, enumerations and pictures), the titles of the
-// pages of a page control, and the tab stops. Properties the component class does not declare
-// are kept as dynamic properties, and the stored fonts ("Font") and colours ("Color") among them
-// are applied the moment they are read, so that children read later inherit them.
-class LayoutReader {
+int Part(const wingcg::LayoutSetting& setting, std::string_view name) {
+    for (const auto& [part, value] : setting.parts) {
+        if (part == name) {
+            return value;
+        }
+    }
+    return 0;
+}
+
+// A stored value as the Qt property of its type takes it.
+QVariant ToVariant(const wingcg::LayoutSetting& setting) {
+    const QString text = QString::fromStdString(setting.text);
+    if (setting.type == "number") {
+        return text.toInt();
+    }
+    if (setting.type == "double") {
+        return text.toDouble();
+    }
+    if (setting.type == "bool") {
+        return text == u"true";
+    }
+    if (setting.type == "enum" || setting.type == "set") {
+        return EnumKeys(text);
+    }
+    if (setting.type == "pixmap") {
+        return ReadStoredPicture(text);
+    }
+    if (setting.type == "rect") {
+        return QRect(Part(setting, "x"), Part(setting, "y"), Part(setting, "width"),
+                     Part(setting, "height"));
+    }
+    if (setting.type == "size") {
+        return QSize(Part(setting, "width"), Part(setting, "height"));
+    }
+    if (setting.type == "point") {
+        return QPoint(Part(setting, "x"), Part(setting, "y"));
+    }
+    return text;
+}
+
+// Makes the form's components from the layout, each with its settings, in creation order.
+class LayoutBuilder {
 public:
-    LayoutReader(QWidget* root, QIODevice* layout, const std::string& className)
-        : root_(root), xml_(layout), className_(className) {}
-    LayoutReader(const LayoutReader&) = delete;
-    LayoutReader& operator=(const LayoutReader&) = delete;
-    ~LayoutReader() {
+    LayoutBuilder(QWidget* root, const std::string& className)
+        : root_(root), className_(className) {}
+    LayoutBuilder(const LayoutBuilder&) = delete;
+    LayoutBuilder& operator=(const LayoutBuilder&) = delete;
+    ~LayoutBuilder() {
         if (applicationFont_) {
             QApplication::setFont(*applicationFont_);
         }
     }
 
-    std::vector<QWidget*> Read() {
-        bool formRead = false;
-        QStringList tabStops;
-        if (!xml_.readNextStartElement() || xml_.name() != u"ui") {
-            Fail(xml_.hasError() ? QString() : QStringLiteral("not a form layout"));
+    std::vector<QWidget*> Build(const wingcg::Layout& layout) {
+        root_->setObjectName(QString::fromStdString(layout.form.name));
+        if (layout.form.geometry) {
+            // The form's place is its own affair; the layout gives only its size.
+            root_->resize(layout.form.geometry->width, layout.form.geometry->height);
         }
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() == u"widget" && !formRead) {
-                ReadWidget(nullptr);
-                formRead = true;
-            } else if (xml_.name() == u"tabstops") {
-                while (xml_.readNextStartElement()) {
-                    tabStops.append(ReadText());
-                }
-            } else {
-                xml_.skipCurrentElement();
-            }
+        ApplySettings(root_, layout.form);
+        for (const wingcg::LayoutNode& child : layout.form.children) {
+            BuildComponent(root_, child);
         }
-        if (xml_.hasError()) {
-            Fail({});
-        }
-        if (!formRead) {
-            Fail(QStringLiteral("no form in the layout"));
-        }
-        ApplyTabStops(tabStops);
+        ApplyTabStops(layout.tabStops);
         return components_;
     }
 
 private:
     [[noreturn]] void Fail(const QString& why) const {
-        const QString reason = why.isEmpty() ? QStringLiteral("line %1, column %2: %3")
-                                                   .arg(xml_.lineNumber())
-                                                   .arg(xml_.columnNumber())
-                                                   .arg(xml_.errorString())
-                                             : why;
-        throw Exception("Error reading " + className_ + ": " + reason.toStdString());
+        throw Exception("Error reading " + className_ + ": " + why.toStdString());
     }
 
-    // The text of the element the reader stands on; fails on markup inside it.
-    QString ReadText() {
-        const QString text = xml_.readElementText();
-        if (xml_.hasError()) {
-            Fail({});
-        }
-        return text;
-    }
-
-    int ReadInt() {
-        const QString text = ReadText();
-        bool ok = false;
-        const int value = text.trimmed().toInt(&ok);
-        if (!ok) {
-            Fail(QStringLiteral("\"%1\" is not a number").arg(text));
-        }
-        return value;
-    }
-
-    // A compound value (rect, size, point) by the names of its parts.
-    template <class Assign> void ReadParts(Assign assign) {
-        while (xml_.readNextStartElement()) {
-            const QString part = xml_.name().toString();
-            assign(part, ReadInt());
-        }
-    }
-
-    // Reads a <widget>, the reader standing on its start, and its children.
-    QWidget* ReadWidget(QWidget* parent) {
-        const QString className = xml_.attributes().value(QLatin1StringView("class")).toString();
-        const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
-        QWidget* const widget = parent ? CreateWidget(className, parent, name) : root_;
-        if (!parent) {
-            root_->setObjectName(name);
-        }
-        QString title;
-        std::optional<int> currentIndex;
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() == u"property") {
-                const auto [property, value] = ReadProperty(widget);
-                if (property == u"currentIndex") {
-                    currentIndex = value.toInt();
-                }
-            } else if (xml_.name() == u"attribute") {
-                // The one attribute a component takes: its title as a page of a page control.
-                const QString attribute =
-                    xml_.attributes().value(QLatin1StringView("name")).toString();
-                const QVariant value = ReadValue(attribute);
-                if (attribute == u"title") {
-                    title = value.toString();
-                }
-            } else if (xml_.name() == u"widget") {
-                ReadWidget(widget);
-            } else {
-                xml_.skipCurrentElement();
-            }
-        }
-        if (auto* pages = qobject_cast<QTabWidget*>(widget); pages && currentIndex) {
-            // The stored current page can only be chosen once the pages are there.
-            pages->setCurrentIndex(*currentIndex);
-        }
-        if (auto* pages = qobject_cast<QTabWidget*>(parent)) {
-            pages->addTab(widget, title);
-        }
-        return widget;
-    }
-
-    QWidget* CreateWidget(const QString& className, QWidget* parent, const QString& name) {
+    void BuildComponent(QWidget* parent, const wingcg::LayoutNode& node) {
         const auto* known =
             std::find_if(std::begin(kComponentClasses), std::end(kComponentClasses),
-                         [&](const ComponentClass& entry) { return entry.name == className; });
+                         [&](const ComponentClass& entry) { return entry.name == node.className; });
         if (known == std::end(kComponentClasses)) {
-            Fail(QStringLiteral("class %1 not found").arg(className));
+            Fail(QStringLiteral("class %1 not found").arg(QString::fromStdString(node.className)));
         }
         QWidget* const widget = known->create(parent);
-        widget->setObjectName(name);
+        widget->setObjectName(QString::fromStdString(node.name));
         components_.push_back(widget);
-        return widget;
+        if (node.geometry) {
+            widget->setGeometry(node.geometry->x, node.geometry->y, node.geometry->width,
+                                node.geometry->height);
+        }
+        ApplySettings(widget, node);
+        for (const wingcg::LayoutNode& child : node.children) {
+            BuildComponent(widget, child);
+        }
+        if (auto* pages = qobject_cast<QTabWidget*>(widget)) {
+            // The stored current page can only be chosen once the pages are there.
+            if (node.Find("currentIndex")) {
+                pages->setCurrentIndex(node.Int("currentIndex", 0));
+            }
+        }
+        if (auto* pages = qobject_cast<QTabWidget*>(parent)) {
+            pages->addTab(widget, QString::fromStdString(node.Text("title")));
+        }
     }
 
-    // Reads the value element inside the <property> or <attribute> the reader stands on, and
-    // leaves the reader on that element's end.
-    QVariant ReadValue(const QString& property) {
-        if (!xml_.readNextStartElement()) {
-            Fail(QStringLiteral("property %1 without a value").arg(property));
+    void ApplySettings(QWidget* widget, const wingcg::LayoutNode& node) {
+        for (const wingcg::LayoutSetting& setting : node.settings) {
+            if (setting.attribute || setting.name == "currentIndex") {
+                continue; // a page's title and the current page are set with the pages
+            }
+            Apply(widget, setting);
         }
-        const QStringView type = xml_.name();
-        QVariant value;
-        if (type == u"string" || type == u"cstring") {
-            value = ReadText();
-        } else if (type == u"number") {
-            value = ReadInt();
-        } else if (type == u"double") {
-            value = ReadText().trimmed().toDouble();
-        } else if (type == u"bool") {
-            value = ReadText().trimmed() == u"true";
-        } else if (type == u"enum" || type == u"set") {
-            value = EnumKeys(ReadText());
-        } else if (type == u"pixmap") {
-            value = ReadStoredPicture(ReadText().trimmed());
-        } else if (type == u"rect") {
-            QRect rect;
-            ReadParts([&](const QString& part, int v) {
-                if (part == u"x") {
-                    rect.moveLeft(v);
-                } else if (part == u"y") {
-                    rect.moveTop(v);
-                } else if (part == u"width") {
-                    rect.setWidth(v);
-                } else if (part == u"height") {
-                    rect.setHeight(v);
-                }
-            });
-            value = rect;
-        } else if (type == u"size") {
-            QSize size;
-            ReadParts([&](const QString& part, int v) {
-                if (part == u"width") {
-                    size.setWidth(v);
-                } else if (part == u"height") {
-                    size.setHeight(v);
-                }
-            });
-            value = size;
-        } else if (type == u"point") {
-            QPoint point;
-            ReadParts([&](const QString& part, int v) {
-                if (part == u"x") {
-                    point.setX(v);
-                } else if (part == u"y") {
-                    point.setY(v);
-                }
-            });
-            value = point;
-        } else {
-            Fail(QStringLiteral("property %1 of type %2 not supported").arg(property, type));
-        }
-        xml_.skipCurrentElement(); // to the end of the <property> or <attribute>
-        return value;
     }
 
-    // Reads a <property> onto the widget; returns its name and value.
-    std::pair<QString, QVariant> ReadProperty(QWidget* widget) {
-        const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
-        const QVariant value = ReadValue(name);
-        if (name == u"objectName") {
-            return {name, value}; // the widget's name attribute gave it
-        }
-        if (widget == root_ && name == u"geometry") {
-            // The form's place is its own affair; the layout gives only its size.
-            widget->resize(value.toRect().size());
-            return {name, value};
-        }
-        const QByteArray key = name.toUtf8();
+    void Apply(QWidget* widget, const wingcg::LayoutSetting& setting) {
+        const QVariant value = ToVariant(setting);
+        const QByteArray key = QByteArray::fromStdString(setting.name);
         if (widget->metaObject()->indexOfProperty(key.constData()) >= 0) {
             if (!widget->setProperty(key.constData(), value)) {
                 Fail(QStringLiteral("property %1 of %2 cannot be set")
-                         .arg(name, widget->objectName()));
+                         .arg(QString::fromStdString(setting.name), widget->objectName()));
             }
-            return {name, value};
+            return;
         }
-        // A setting the toolkit has no property for: kept for the form to read, and fonts and
-        // colours applied at once.
+        // A setting Qt has no property for: kept for the form to read, and fonts and colours
+        // applied at once.
         widget->setProperty(key.constData(), value);
-        try {
-            if (name == u"Font") {
-                StoredFont::Parse(value.toString()).ApplyTo(widget);
-                if (widget == root_) {
-                    LendFormFontToApplication();
-                }
-            } else if (name == u"Color") {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, ColorFromName(value.toString()));
-                widget->setPalette(palette);
+        if (setting.name == "Font") {
+            ApplyStoredFont(widget, StoredFont::Parse(setting.text));
+            if (widget == root_) {
+                LendFormFontToApplication();
             }
-        } catch (const Exception& e) {
-            Fail(QString::fromStdString(e.Message()));
+        } else if (setting.name == "Color") {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, ColorFromName(value.toString()));
+            widget->setPalette(palette);
         }
-        return {name, value};
     }
 
     // Tab follows the stored tab stops in their order; a name that is no widget of the form is
     // passed over.
-    void ApplyTabStops(const QStringList& names) {
+    void ApplyTabStops(const std::vector<std::string>& names) {
         QWidget* previous = nullptr;
-        for (const QString& name : names) {
-            QWidget* const stop = root_->findChild<QWidget*>(name.trimmed());
+        for (const std::string& name : names) {
+            QWidget* const stop = root_->findChild<QWidget*>(QString::fromStdString(name));
             if (!stop) {
                 continue;
             }
@@ -332,7 +229,7 @@ private:
 
     // While the form's components are made, the application font is the form's: a line edit lays
     // out its empty text in the application font before it takes its parent's, and would open a
-    // face the window never shows. The application's own font is back once the layout is read,
+    // face the window never shows. The application's own font is back once the layout is built,
     // or has failed to be.
     void LendFormFontToApplication() {
         if (!applicationFont_) {
@@ -343,48 +240,22 @@ private:
 
     QWidget* root_;
     std::optional<QFont> applicationFont_; // while the form's font is lent
-    QXmlStreamReader xml_;
     std::string className_;
     std::vector<QWidget*> components_; // in creation order
 };
 
 } // namespace
 
-StoredFont StoredFont::Parse(const QString& text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() < 2) {
-        throw Exception("Invalid font " + text.toStdString());
-    }
-    StoredFont font;
-    font.face = parts[0].trimmed();
-    bool ok = false;
-    font.height = parts[1].trimmed().toInt(&ok);
-    if (!ok || font.height == 0) {
-        throw Exception("Invalid font height in " + text.toStdString());
-    }
-    for (qsizetype i = 2; i < parts.size(); ++i) {
-        const QString part = parts[i].trimmed();
-        if (part == u"fsBold") {
-            font.bold = true;
-        } else if (part == u"fsUnderline") {
-            font.underline = true;
-        } else {
-            font.color = ColorFromName(part);
-        }
-    }
-    return font;
-}
-
-QFont StoredFont::ToFont(qreal devicePixelRatio) const {
-    QFont font(face);
-    font.setPixelSize(std::abs(height));
-    font.setBold(bold);
-    font.setUnderline(underline);
-    const double devicePixels = std::abs(height) * devicePixelRatio;
+QFont ToQFont(const StoredFont& stored, qreal devicePixelRatio) {
+    QFont font(QString::fromStdString(stored.face));
+    font.setPixelSize(std::abs(stored.height));
+    font.setBold(stored.bold);
+    font.setUnderline(stored.underline);
+    const double devicePixels = std::abs(stored.height) * devicePixelRatio;
     font.setStyleStrategy(devicePixels >= kSmallestBitmap && devicePixels <= kLargestBitmap
                               ? QFont::NoAntialias
                               : QFont::PreferAntialias);
-    if (bold && !HasBoldStyle(font)) {
+    if (stored.bold && !HasBoldStyle(font)) {
         // Without a bold weight the face is emboldened by widening each glyph a pixel to the
         // right; give every character that pixel of advance so the text keeps its designed width
         // and the thickened glyphs do not touch.
@@ -393,9 +264,11 @@ QFont StoredFont::ToFont(qreal devicePixelRatio) const {
     return font;
 }
 
-void StoredFont::ApplyTo(QWidget* widget) const {
-    widget->setFont(ToFont(widget->devicePixelRatioF()));
-    if (color.isValid()) {
+void ApplyStoredFont(QWidget* widget, const StoredFont& stored) {
+    widget->setFont(ToQFont(stored, widget->devicePixelRatioF()));
+    if (stored.color) {
+        const QColor color = ColorFromName(QString::fromUtf8(
+            stored.color->name.data(), static_cast<qsizetype>(stored.color->name.size())));
         QPalette palette = widget->palette();
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
             palette.setColor(role, color);
@@ -404,12 +277,28 @@ void StoredFont::ApplyTo(QWidget* widget) const {
     }
 }
 
-std::vector<QWidget*> ReadLayout(QWidget* root, const std::string& className) {
-    QFile layout(QStringLiteral(":/") + QString::fromStdString(className).toUpper());
-    if (!layout.open(QIODevice::ReadOnly)) {
+StoredFont ParseStoredFont(const QString& text) {
+    return StoredFont::Parse(text.toStdString());
+}
+
+wingcg::Layout LoadLayout(const std::string& className) {
+    QFile file(QStringLiteral(":/") + QString::fromStdString(className).toUpper());
+    if (!file.open(QIODevice::ReadOnly)) {
         throw EResNotFound::ForResource(className);
     }
-    return LayoutReader(root, &layout, className).Read();
+    // Resources are stored uncompressed: the bytes are read in place.
+    const uchar* mapped = file.map(0, file.size());
+    const QByteArray bytes = mapped ? QByteArray() : file.readAll();
+    const std::string_view xml =
+        mapped ? std::string_view(reinterpret_cast<const char*>(mapped),
+                                  static_cast<std::size_t>(file.size()))
+               : std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return wingcg::ParseLayout(xml, className);
+}
+
+std::vector<QWidget*> BuildLayout(QWidget* root, const wingcg::Layout& layout,
+                                  const std::string& className) {
+    return LayoutBuilder(root, className).Build(layout);
 }
 
 int StoredInt(const QObject* object, const char* name, int fallback) {

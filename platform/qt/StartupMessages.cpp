@@ -143,8 +143,8 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 std::vector<std::string> PlatformOrder(const char* qtQpaPlatform, const char* sessionType) {
     std::vector<std::string> order;
-    // QT_QPA_PLATFORM lists platforms separated by ";", each with its options after a ":"; the
-    // toolkit takes the names in lower case.
+    // QT_QPA_PLATFORM lists platforms separated by ";", each with its options after a ":"; Qt
+    // takes the names in lower case.
     std::string_view value = qtQpaPlatform ? qtQpaPlatform : "";
     while (!value.empty()) {
         const std::string_view entry = value.substr(0, value.find(';'));

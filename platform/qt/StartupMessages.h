@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the process says while its application object is being made.
 //
-// When no display answers, the toolkit cannot make the application object: it writes a few
+// When no display answers, Qt cannot make the application object: it writes a few
 // lines of its own (and the window system's libraries may add theirs), ends with advice to
 // reinstall the program, which does not apply, and aborts. So from HoldStartupMessages() until
 // ReleaseStartupMessages() everything written to standard error is held back. A fatal message in
 // that time ends the process at once with exit code 1 and one line instead, built from what the
-// program itself knows: the platforms it asked the toolkit to try, in order, and the display each
+// program itself knows: the platforms it asked Qt to try, in order, and the display each
 // was pointed at; the held output is dropped. Otherwise ReleaseStartupMessages() writes the held
 // output, in order, and lets standard error through again. Should the process crash in between,
 // what was held is lost. Nothing is held when warnings are made fatal (QT_FATAL_WARNINGS,
@@ -29,11 +29,11 @@ struct DisplayVariables {
     const char* waylandDisplay;
 };
 
-// The platforms the toolkit is to try, in order: QT_QPA_PLATFORM's names (without their options,
+// The platforms Qt is to try, in order: QT_QPA_PLATFORM's names (without their options,
 // in lower case) when it is set, else "wayland" then "xcb" in a Wayland session
 // (XDG_SESSION_TYPE), else "xcb".
 std::vector<std::string> PlatformOrder(const char* qtQpaPlatform, const char* sessionType);
-// Asks the toolkit for that order, by setting QT_QPA_PLATFORM when it is not set. Must be called
+// Asks Qt for that order, by setting QT_QPA_PLATFORM when it is not set. Must be called
 // before the application object is made.
 void AskForPlatformOrder();
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Pictures the program stores in its resources (the layout's pictures, the window icon), read in
-// the format their first bytes announce: BMP, PNG or XPM, the formats the toolkit reads itself.
-// Left to work out the format, the toolkit's image reader would load every image format plugin
-// installed on the system to ask each whether it knows the picture, and with them their libraries.
-// Anything else is left to the reader to work out as before.
+// the format their first bytes announce: BMP, PNG or XPM, the formats Qt's GUI module reads
+// itself. Left to work out the format, Qt's image reader would load every image format plugin
+// installed on the system to ask each whether it knows the picture, and with them their
+// libraries. A picture in any other format is left to Qt's reader to recognise.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -15,3 +16,7 @@ class QIODevice;
 QImage ReadStoredPicture(QIODevice* device);
 // The picture in the file (a resource path such as ":/wing.bmp" included).
 QImage ReadStoredPicture(const QString& path);
+
+// The window icon at every size the program embeds (":/MAINICON" and any ":/MAINICON-<size>"),
+// with the 32 x 32 one doubled at 64 x 64; null when none is embedded.
+QIcon EmbeddedIcon();

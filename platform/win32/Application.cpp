@@ -83,11 +83,7 @@ TApplication::TApplication(int, char*[])
 }
 
 TApplication::~TApplication() {
-    for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) {
-        delete *form;
-    }
-    forms_.clear();
-    mainForm_ = nullptr;
+    forms_.DestroyAll();
     if (handle_) {
         TForm::SetOwnerOfNewForms(nullptr);
         DestroyWindow(handle_);
@@ -113,9 +109,7 @@ void TApplication::CreateHandle() {
 }
 
 void TApplication::Adopt(TForm* form) {
-    forms_.push_back(form);
-    if (!mainForm_) {
-        mainForm_ = form;
+    if (forms_.Adopt(form)) {
         // Closing the main form ends the program; minimising it minimises the application.
         form->SetCloseAction([this] { Terminate(); });
         form->SetMinimizeAction([this] { Minimize(); });
@@ -141,8 +135,8 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_CLOSE:
         // Closing the taskbar entry closes the main form, as its exit button does.
-        if (mainForm_) {
-            mainForm_->Close();
+        if (forms_.Main()) {
+            forms_.Main()->Close();
         } else {
             Terminate();
         }
@@ -153,14 +147,14 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !minimized_ && mainForm_) {
+        if (LOWORD(wParam) != WA_INACTIVE && !minimized_ && forms_.Main()) {
             PostMessageW(handle_, kActivateMainForm, 0, 0);
         }
         break;
     case kActivateMainForm:
-        if (mainForm_ && GetActiveWindow() == handle_ && IsWindowVisible(mainForm_->Handle()) &&
-            IsWindowEnabled(mainForm_->Handle())) {
-            SetActiveWindow(mainForm_->Handle());
+        if (forms_.Main() && GetActiveWindow() == handle_ &&
+            IsWindowVisible(forms_.Main()->Handle()) && IsWindowEnabled(forms_.Main()->Handle())) {
+            SetActiveWindow(forms_.Main()->Handle());
         }
         return 0;
     case WM_QUERYENDSESSION:
@@ -177,7 +171,7 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void TApplication::ShowMainForm(int command) {
-    const HWND main = mainForm_->Handle();
+    const HWND main = forms_.Main()->Handle();
     // The first ShowWindow of a process may be replaced by the start-up's own show command;
     // a second call always does as asked.
     ShowWindow(main, command);
@@ -189,7 +183,7 @@ void TApplication::ShowMainForm(int command) {
 }
 
 void TApplication::Run() {
-    if (!mainForm_) {
+    if (!forms_.Main()) {
         return;
     }
     STARTUPINFOW startup{};
@@ -233,11 +227,11 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Minimize() {
-    if (!mainForm_) {
+    if (!forms_.Main()) {
         return;
     }
     minimized_ = true;
-    ShowWindow(mainForm_->Handle(), SW_HIDE);
+    ShowWindow(forms_.Main()->Handle(), SW_HIDE);
     ShowWindow(handle_, SW_MINIMIZE);
 }
 
@@ -246,9 +240,9 @@ void TApplication::Restore() {
     if (IsIconic(handle_)) {
         ShowWindow(handle_, SW_RESTORE);
     }
-    if (mainForm_) {
-        ShowWindow(mainForm_->Handle(), SW_SHOW);
-        SetForegroundWindow(mainForm_->Handle());
+    if (forms_.Main()) {
+        ShowWindow(forms_.Main()->Handle(), SW_SHOW);
+        SetForegroundWindow(forms_.Main()->Handle());
     }
 }
 
@@ -279,15 +273,5 @@ void TApplication::ShowErrorBox(std::exception_ptr failure) {
     }
     if (active && IsWindow(active) && IsWindowVisible(active)) {
         SetActiveWindow(active);
-    }
-}
-
-void ReportCurrentFailure(TObject* sender) noexcept {
-    if (Application) {
-        try {
-            Application->ReportFailure(sender, std::current_exception());
-        } catch (...) {
-            // The report itself failed (no memory for the box's text): nothing more to do.
-        }
     }
 }

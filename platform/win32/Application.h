@@ -15,6 +15,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FormCreation.h"
+#include "platform/OwnedForms.h"
 #include "platform/win32/Dispatch.h"
 
 #include <windows.h>
@@ -48,7 +49,7 @@ public:
         Adopt(reference);
     }
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* MainForm() const { return forms_.Main(); }
 
     // Shows the main form as the program was asked to start (normal, maximised or minimised)
     // and runs the message loop until Terminate; returns at once without a main form.
@@ -78,8 +79,7 @@ private:
 
     std::string title_;
     HWND handle_ = nullptr;
-    std::vector<TForm*> forms_;
-    TForm* mainForm_ = nullptr;
+    OwnedForms<TForm> forms_;
     bool minimized_ = false;
 };
 

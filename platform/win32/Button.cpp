@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Button.h"
 
+#include "platform/AccessKey.h"
 #include "platform/Exceptions.h"
 
 #include "platform/win32/Text.h"
@@ -9,15 +10,11 @@ TButton::TButton(const LayoutNode& node, TControl* parent, int id, const LayoutC
     : TControl(node, parent) {
     SetTabStop(true);
     const std::wstring caption = WideFromUtf8(node.Text("Caption"));
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == L'&') {
-            if (caption[i + 1] != L'&') {
-                accelChar_ = static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(
-                    CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(caption[i + 1])))));
-                break;
-            }
-            ++i; // "&&" is an ampersand
-        }
+    if (const char16_t key = wingcg::AccessKeyOf(
+            {reinterpret_cast<const char16_t*>(caption.data()), caption.size()})) {
+        // Upper case by the system's mapping, as the keys are compared.
+        accelChar_ = static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(
+            CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(key)))));
     }
     CreateHandle(context, L"Button", caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id);
 }

@@ -90,8 +90,8 @@ void FontSet::Clear() {
 
 TControl::TControl(const LayoutNode& node, TControl* parent)
     : name_(node.name), parent_(parent), bounds_(node.geometry.value_or(LayoutRect{})) {
-    if (const std::string* font = node.Find("Font")) {
-        ownFont_ = StoredFont::Parse(*font);
+    if (const wingcg::LayoutSetting* font = node.Find("Font")) {
+        ownFont_ = StoredFont::Parse(font->text);
     }
 }
 

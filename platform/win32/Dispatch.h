@@ -21,7 +21,8 @@ public:
     virtual ~TObject() = default;
 };
 
-#include "platform/Dispatch.h" // needs TObject
+#include "platform/Dispatch.h"    // needs TObject
+#include "platform/FormBinding.h" // needs TObject
 
 // Runs one message's handling; a failure is reported and the message answers fallback.
 template <class Result, class Handling>

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The density and the window font's text height a layout was made for when it stores neither.
-constexpr int kDesignDensity = 96;
-constexpr int kDesignTextHeight = 12;
-
 constexpr DWORD kSingleFrame =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -138,6 +134,7 @@ void TForm::CreateComponents(const LayoutNode& node, TControl* parent,
         }
         control = std::make_unique<TTabSheet>(node, pages, id, context);
     } else {
+        // The layout reader lets no other class through.
         throw Exception("Class " + node.className + " not found");
     }
     TControl* const made = control.get();
@@ -157,38 +154,17 @@ TControl* TForm::FindComponent(const char* name) const {
 }
 
 void TForm::MissingComponent(const char* name) const {
-    throw Exception("Component " + std::string(name) + " missing from the layout of " + className_);
+    ThrowMissingComponent(name, className_);
 }
 
 void TForm::BindHandlers(const PublishedMethods& methods) {
-    const auto handler = [&](const LayoutNode& node, const char* event) -> TNotifyEvent {
-        const std::string name = node.Text(event);
-        if (name.empty()) {
-            return {};
-        }
-        for (const auto& [published, method] : methods) {
-            if (published == name) {
-                return method;
-            }
-        }
-        throw Exception("Method " + name + " of " + className_ + " not found");
-    };
-    // The nodes in creation order, matching components_.
-    std::vector<const LayoutNode*> nodes;
-    const auto collect = [&](const auto& self, const LayoutNode& node) -> void {
-        nodes.push_back(&node);
-        for (const LayoutNode& child : node.children) {
-            self(self, child);
-        }
-    };
-    for (const LayoutNode& child : layout_.form.children) {
-        collect(collect, child);
-    }
+    // The layout's components in creation order, matching components_.
+    const std::vector<const LayoutNode*> nodes = layout_.Components();
     for (size_t i = 0; i < components_.size(); ++i) {
         if (auto* edit = dynamic_cast<TEdit*>(components_[i].get())) {
-            edit->OnChange = handler(*nodes[i], "OnChange");
+            edit->OnChange = StoredHandler(*nodes[i], "OnChange", methods, className_);
         } else if (auto* button = dynamic_cast<TButton*>(components_[i].get())) {
-            button->OnClick = handler(*nodes[i], "OnClick");
+            button->OnClick = StoredHandler(*nodes[i], "OnClick", methods, className_);
         }
     }
 }

@@ -28,8 +28,6 @@
 
 class TForm : public TControl {
 public:
-    using PublishedMethods = std::vector<std::pair<std::string, TNotifyEvent>>;
-
     // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read.
     TForm(const std::string& className, const PublishedMethods& methods);
     ~TForm() override;

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Reads a form's stored layout (.ui file) as plain data, so that tests check the window against
-// the file itself rather than against a copy of its numbers. Needs QtCore only, so Qt Test and
-// GoogleTest code can both use it without an application object.
+// A form's stored layout (.ui file) as the Qt tests check the window against it, so that they
+// compare with the file itself rather than with a copy of its numbers. The file is read by the
+// window layer's own reader (platform/Layout.h); this only turns what it reads into Qt's types.
+// Needs QtCore only, so Qt Test and GoogleTest code can both use it without an application object.
 #pragma once
+
+#include "platform/Layout.h"
+#include "platform/StoredFont.h"
 
 #include <QFile>
 #include <QMap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 #include <cstdlib>
 #include <optional>
@@ -42,67 +45,40 @@ struct Component {
 
 // Throws std::runtime_error for text that is not a stored font.
 inline Font ParseFont(const QString& text) {
-    const QStringList parts = text.split(u',');
-    bool ok = false;
-    const int height = parts.size() >= 2 ? parts[1].trimmed().toInt(&ok) : 0;
-    if (!ok || height == 0) {
+    wingcg::StoredFont stored;
+    try {
+        stored = wingcg::StoredFont::Parse(text.toStdString());
+    } catch (const std::exception&) {
         throw std::runtime_error("not a stored font: " + text.toStdString());
     }
     Font font;
-    font.face = parts[0].trimmed();
-    font.height = std::abs(height);
-    for (qsizetype i = 2; i < parts.size(); ++i) {
-        const QString part = parts[i].trimmed();
-        if (part == u"fsBold") {
-            font.bold = true;
-        } else if (part == u"fsUnderline") {
-            font.underline = true;
-        } else {
-            font.color = part;
-        }
+    font.face = QString::fromStdString(stored.face);
+    font.height = std::abs(stored.height);
+    font.bold = stored.bold;
+    font.underline = stored.underline;
+    if (stored.color) {
+        font.color = QString::fromUtf8(stored.color->name.data(),
+                                       static_cast<qsizetype>(stored.color->name.size()));
     }
     return font;
 }
 
 namespace detail {
 
-inline QRect ReadRect(QXmlStreamReader& xml) {
-    QRect rect;
-    while (xml.readNextStartElement()) {
-        const int value = xml.readElementText().toInt();
-        if (xml.name() == u"x") {
-            rect.moveLeft(value);
-        } else if (xml.name() == u"y") {
-            rect.moveTop(value);
-        } else if (xml.name() == u"width") {
-            rect.setWidth(value);
-        } else if (xml.name() == u"height") {
-            rect.setHeight(value);
-        }
+inline Component ToComponent(const wingcg::LayoutNode& node, const QString& parent) {
+    Component component;
+    component.name = QString::fromStdString(node.name);
+    component.className = QString::fromStdString(node.className);
+    component.parent = parent;
+    for (const wingcg::LayoutSetting& setting : node.settings) {
+        component.properties.insert(QString::fromStdString(setting.name),
+                                    QString::fromStdString(setting.text));
     }
-    return rect;
-}
-
-// Reads one <property> or <attribute> element, the reader standing on its start.
-inline void ReadProperty(QXmlStreamReader& xml, Component& component) {
-    const QString name = xml.attributes().value(QStringLiteral("name")).toString();
-    if (!xml.readNextStartElement()) {
-        return; // no value
-    }
-    if (xml.name() == u"rect") {
-        const QRect rect = ReadRect(xml);
-        if (name == u"geometry") {
-            component.rect = rect;
-        }
-    } else {
-        component.properties.insert(name,
-                                    xml.readElementText(QXmlStreamReader::IncludeChildElements));
-    }
-    xml.skipCurrentElement(); // to the end of the property
-}
-
-inline void Complete(Component& component) {
     const auto& p = component.properties;
+    if (node.geometry) {
+        component.rect =
+            QRect(node.geometry->x, node.geometry->y, node.geometry->width, node.geometry->height);
+    }
     component.caption = p.value(QStringLiteral("Caption"), p.value(QStringLiteral("text")));
     if (p.contains(QStringLiteral("Font"))) {
         component.font = ParseFont(p.value(QStringLiteral("Font")));
@@ -114,46 +90,37 @@ inline void Complete(Component& component) {
                   p.value(QStringLiteral("ClientWidth")).toInt(),
                   p.value(QStringLiteral("ClientHeight")).toInt());
     }
+    return component;
+}
+
+inline void Collect(const wingcg::LayoutNode& node, const QString& parent,
+                    std::vector<Component>& into) {
+    into.push_back(ToComponent(node, parent));
+    const QString name = into.back().name;
+    for (const wingcg::LayoutNode& child : node.children) {
+        Collect(child, name, into);
+    }
 }
 
 } // namespace detail
 
 // Every widget of the layout in the order the file lists them, the form first. Throws
-// std::runtime_error when the file cannot be read or holds no form.
+// std::runtime_error when the file cannot be read or is no form layout.
 inline std::vector<Component> Read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("cannot open " + path.toStdString());
     }
-    QXmlStreamReader xml(&file);
-    std::vector<Component> layout;
-    std::vector<std::size_t> enclosing; // the open <widget> elements, innermost last
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"widget") {
-            Component component;
-            component.name = xml.attributes().value(QStringLiteral("name")).toString();
-            component.className = xml.attributes().value(QStringLiteral("class")).toString();
-            if (!enclosing.empty()) {
-                component.parent = layout[enclosing.back()].name;
-            }
-            layout.push_back(component);
-            enclosing.push_back(layout.size() - 1);
-        } else if (xml.isStartElement() && !enclosing.empty() &&
-                   (xml.name() == u"property" || xml.name() == u"attribute")) {
-            detail::ReadProperty(xml, layout[enclosing.back()]);
-        } else if (xml.isEndElement() && xml.name() == u"widget") {
-            detail::Complete(layout[enclosing.back()]);
-            enclosing.pop_back();
-        }
+    const QByteArray bytes = file.readAll();
+    wingcg::Layout layout;
+    try {
+        layout = wingcg::ParseLayout(bytes.toStdString(), path.toStdString());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
     }
-    if (xml.hasError()) {
-        throw std::runtime_error(path.toStdString() + ": " + xml.errorString().toStdString());
-    }
-    if (layout.empty()) {
-        throw std::runtime_error(path.toStdString() + " holds no form");
-    }
-    return layout;
+    std::vector<Component> components;
+    detail::Collect(layout.form, QString(), components);
+    return components;
 }
 
 // Throws std::runtime_error when the layout has no widget of that name.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The stored layout (ui/Unit1.ui) as the driver checks the running window against it: each
 // component's class, name, parent, rectangle, caption, font and accessible name, in creation
-// order. A small reader of its own, so that the expected places come from the file the program
-// is built from and not from a copy of its numbers.
+// order. The file is read by the window layer's own reader (platform/Layout.h), so that the
+// expected places come from the file the program is built from and not from a copy of its
+// numbers; this only puts what it reads into the driver's wide strings.
 #pragma once
 
 #include <string>
