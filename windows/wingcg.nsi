@@ -2,8 +2,9 @@
 ; The Windows setup: a 64-bit installer that installs wingcg for the current user alone, with no
 ; administrator rights, adds a Start-menu shortcut and an entry in the installed programs, and
 ; an uninstaller that takes all three away again. /S installs or uninstalls silently.
-; windows/CMakeLists.txt runs it with VERSION, STAGE (the folder with wingcg.exe, LICENSE.txt and
-; README.txt), OUTFILE and ICON (the program's icon) defined.
+; windows/CMakeLists.txt runs it with VERSION (the project's), WINDOWS_VERSION (the same in four
+; numbers), STAGE (the folder with wingcg.exe, LICENSE.txt and README.txt), OUTFILE and ICON (the
+; program's icon) defined.
 
 Unicode true
 Target amd64-unicode
@@ -11,8 +12,8 @@ RequestExecutionLevel user
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
-!ifndef VERSION | STAGE | OUTFILE | ICON
-  !error "define VERSION, STAGE, OUTFILE and ICON"
+!ifndef VERSION | WINDOWS_VERSION | STAGE | OUTFILE | ICON
+  !error "define VERSION, WINDOWS_VERSION, STAGE, OUTFILE and ICON"
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\wingcg"
@@ -24,7 +25,7 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\wingcg"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${WINDOWS_VERSION}"
 VIAddVersionKey /LANG=0 "ProductName" "wingcg"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"

@@ -67,6 +67,18 @@ if(NOT issues MATCHES "^W: [^;]* cid-desktopapp-is-not-rdns [^;]*$")
     message(FATAL_ERROR "the metainfo does not validate as expected:\n${out}")
 endif()
 
+# Both are made from templates: the ones installed name this build's version and its date.
+file(READ "${PREFIX}/share/metainfo/wingcg.metainfo.xml" metainfo)
+string(FIND "${metainfo}" "<release version=\"${VERSION}\" date=\"${RELEASE_DATE}\"/>" release)
+if(release EQUAL -1)
+    message(FATAL_ERROR "the metainfo has no release ${VERSION} of ${RELEASE_DATE}")
+endif()
+file(STRINGS "${PREFIX}/share/man/man1/wingcg.1" title REGEX "^\\.TH ")
+if(NOT title STREQUAL ".TH WINGCG 1 ${RELEASE_DATE} \"wingcg ${VERSION}\" \"User Commands\"")
+    message(FATAL_ERROR "the manual page is not that of wingcg ${VERSION} of ${RELEASE_DATE}: "
+                        "${title}")
+endif()
+
 find_program(MANDOC mandoc REQUIRED)
 find_program(GROFF groff REQUIRED)
 set(manpage "${PREFIX}/share/man/man1/wingcg.1")

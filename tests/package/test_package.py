@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 """The Debian package as a user gets it: lintian finds nothing to report, its dependencies
 resolve on this system, it holds the menu entry, metainfo, manual page and an icon at every size,
-and the program it installs starts and shows its page.
+the manual page and the metainfo name the package's version, and the program it installs starts
+and shows its page.
 
 Usage: test_package.py PACKAGE.deb|DIR [unittest options]
 A folder stands for the one wingcg_*.deb in it. Exits with 77 (skipped) when a tool it needs,
 or the one that builds the package, is not installed.
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -71,8 +73,19 @@ class PackageTest(unittest.TestCase):
         self.assertEqual([i for i in issues if i[0] in "EW"],
                          [("W", "cid-desktopapp-is-not-rdns")], done.stdout)
 
-    def test_manual_page_is_installed(self):
-        self.assertTrue(os.path.isfile(self.installed("share", "man", "man1", "wingcg.1.gz")))
+    def test_manual_page_and_metainfo_name_the_packaged_version(self):
+        # The package is native: its version is the program's, with no Debian revision.
+        version = run(["dpkg-deb", "-f", PACKAGE, "Version"]).stdout.strip()
+        self.assertRegex(version, r"^[0-9][0-9A-Za-z.+~]*$")
+        with gzip.open(self.installed("share", "man", "man1", "wingcg.1.gz"), "rt",
+                       encoding="utf-8") as f:
+            titles = re.findall(r"^\.TH .*", f.read(), re.M)
+        self.assertEqual(len(titles), 1, titles)
+        self.assertRegex(titles[0], rf'^\.TH WINGCG 1 \S+ "wingcg {re.escape(version)}" ')
+        with open(self.installed("share", "metainfo", "wingcg.metainfo.xml"),
+                  encoding="utf-8") as f:
+            releases = re.findall(r'<release version="([^"]*)"', f.read())
+        self.assertEqual(releases[:1], [version])
 
     def test_icon_at_every_size(self):
         for size in ICON_SIZES:

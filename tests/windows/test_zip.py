@@ -3,7 +3,7 @@
 """Checks the Windows zip file: exactly the stripped wingcg.exe, LICENSE.txt and README.txt at its
 top level; the program without symbols or debug sections; both texts with CRLF line ends as
 Notepad needs them; the README in English and Chinese, with the warning of an unsigned program,
-the version and the licence."""
+the version and the licence; the program's version information and manifest of that version."""
 
 import argparse
 import subprocess
@@ -14,6 +14,7 @@ import zipfile
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--objdump", required=True)
+    parser.add_argument("--windres", required=True, help="to read the program's resources back")
     parser.add_argument("--version", required=True)
     parser.add_argument("--exe", required=True, help="the stripped wingcg.exe of the build")
     parser.add_argument("zip")
@@ -41,6 +42,18 @@ def main():
                              check=True).stdout
     check(".debug_" not in sections, "wingcg.exe has debug sections")
     check("[  0]" not in symbols, "wingcg.exe has a symbol table")
+
+    # The version as Windows shows it: the numbers in four parts, zeros for the missing ones, and
+    # the strings as the project writes it. windres writes the manifest back as quoted lines.
+    numbers = (args.version.split(".") + ["0"] * 4)[:4]
+    resources = subprocess.run([args.windres, "-i", args.exe, "-O", "rc"], capture_output=True,
+                               check=True).stdout.decode("utf-8", errors="replace")
+    for needed in (f" FILEVERSION {', '.join(numbers)}\n",
+                   f" PRODUCTVERSION {', '.join(numbers)}\n",
+                   f'VALUE "FileVersion", "{args.version}"\n',
+                   f'VALUE "ProductVersion", "{args.version}"\n',
+                   f'name=""wingcg"" version=""{".".join(numbers)}""'):
+        check(needed in resources, f"wingcg.exe's resources do not hold {needed.strip()!r}")
 
     for name in ("LICENSE.txt", "README.txt"):
         data = members.get(name, b"")
