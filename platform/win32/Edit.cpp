@@ -2,34 +2,81 @@
 #include "platform/win32/Edit.h"
 
 #include "platform/Exceptions.h"
+#include "platform/OneLineText.h"
 
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Text.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace {
 
-bool IsControlCharacter(wchar_t c) {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+// The most a field holds, as much as the system's edit lets a user type by default.
+constexpr std::size_t kMaxLength = 32767;
+
+bool IsLineControl(wchar_t c) {
+    return wingcg::IsLineControl(static_cast<char16_t>(c));
 }
 
-// The clipboard's text up to its first control character.
-std::wstring ClipboardLine(HWND owner) {
-    std::wstring text;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
-        return text;
+std::u16string_view View(std::wstring_view text) {
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+// The text up to its first control character (its terminating NUL at the latest), and no more
+// than `room` characters of it; a null text reads as empty. Only that much of it is read, so a
+// megabyte costs no more than a short text.
+std::wstring FirstLine(const wchar_t* text, std::size_t room) {
+    if (text == nullptr) {
+        return {};
     }
+    std::size_t length = 0;
+    while (length < room && !IsLineControl(text[length])) {
+        ++length;
+    }
+    return {text, length};
+}
+
+// The end of what came in to remove so that the text holds no more than a field does: `before`
+// is the text before the change, `after` the text it left.
+wingcg::LineCut CutToLength(std::wstring_view before, std::wstring_view after) {
+    if (after.size() <= kMaxLength) {
+        return {};
+    }
+    const std::size_t n = after.size();
+    const std::size_t m = before.size();
+    std::size_t prefix = 0;
+    while (prefix < std::min(m, n) && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < std::min(m, n) - prefix && before[m - 1 - suffix] == after[n - 1 - suffix]) {
+        ++suffix;
+    }
+    // What came in stands from prefix to n - suffix.
+    const std::size_t end = n - suffix;
+    const std::size_t count = std::min(n - kMaxLength, end - prefix);
+    return {end - count, count};
+}
+
+// The clipboard's text up to its first control character, no longer than a field holds; nothing
+// when the clipboard holds no text or another program keeps it open.
+std::optional<std::wstring> ClipboardLine(HWND owner) {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> line;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            const size_t limit = GlobalSize(data) / sizeof(wchar_t);
-            const wchar_t* end = std::find_if(chars, chars + limit, IsControlCharacter);
-            text.assign(chars, end);
+            const std::size_t size = GlobalSize(data) / sizeof(wchar_t);
+            line = FirstLine(chars, std::min(size, kMaxLength));
             GlobalUnlock(data);
         }
     }
     CloseClipboard();
-    return text;
+    return line;
 }
 
 } // namespace
@@ -41,7 +88,11 @@ TEdit::TEdit(const LayoutNode& node, TControl* parent, int id, const LayoutConte
     if (node.Bool("frame", true)) {
         style |= WS_BORDER;
     }
-    CreateHandle(context, L"Edit", WideFromUtf8(node.Text("text")), style, id);
+    const std::wstring text = WideFromUtf8(node.Text("text"));
+    text_ = FirstLine(text.c_str(), kMaxLength);
+    CreateHandle(context, L"Edit", text_, style, id);
+    // Typing stops where every other way in is cut (the system's default differs among versions).
+    Default(EM_SETLIMITTEXT, kMaxLength, 0);
     accessibleName_ = WideFromUtf8(node.Text("accessibleName"));
 }
 
@@ -58,9 +109,48 @@ void TEdit::Layout(const LayoutContext& context) {
 }
 
 void TEdit::Notified(WORD code) {
-    if (code == EN_CHANGE) {
-        Dispatch(this, OnChange);
+    // EN_CHANGE is the last step of a change; at EN_UPDATE the system's edit is still in the
+    // middle of it, so the text is looked at here only.
+    if (code == EN_CHANGE && !puttingBack_) {
+        TextChanged();
     }
+}
+
+// The messages that carry text in are cut before the system's edit sees them (HandleMessage);
+// any other way in (a character in WM_UNICHAR, an input method's composition, a drop, whatever
+// comes next) is caught here, once the edit has taken the text: it is cut against the text OnChange
+// last saw and put back before OnChange hears of it, so that OnChange never sees an uncut text.
+void TEdit::TextChanged() {
+    const std::wstring now = WindowText(Handle());
+    if (now == text_) {
+        return; // no change, or one cut back to the text there was
+    }
+    DWORD from = 0;
+    DWORD to = 0;
+    Default(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    std::wstring kept = text_;
+    std::size_t caret = std::min<std::size_t>(to, kept.size());
+    if (!Blocked()) {
+        kept = now;
+        caret = to;
+        const wingcg::LineCut line = wingcg::CutToFirstLine(View(text_), View(kept));
+        kept.erase(line.at, line.count);
+        caret = wingcg::CaretAfterCut(caret, line);
+        const wingcg::LineCut length = CutToLength(text_, kept);
+        kept.erase(length.at, length.count);
+        caret = wingcg::CaretAfterCut(caret, length);
+    }
+    if (kept != now) {
+        puttingBack_ = true;
+        Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kept.c_str()));
+        Default(EM_SETSEL, caret, static_cast<LPARAM>(caret));
+        puttingBack_ = false;
+    }
+    if (kept == text_) {
+        return;
+    }
+    text_ = std::move(kept);
+    Dispatch(this, OnChange);
 }
 
 HBRUSH TEdit::ControlColor(HDC dc) {
@@ -79,8 +169,20 @@ bool TEdit::Blocked() const {
 }
 
 void TEdit::Paste() {
-    const std::wstring line = ClipboardLine(Handle());
-    SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+    // With no text to take, the field stays as it is, as the system's own edit leaves it.
+    if (const std::optional<std::wstring> line = ClipboardLine(Handle())) {
+        SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line->c_str()));
+    }
+}
+
+LRESULT TEdit::ReplaceSelection(WPARAM canUndo, const wchar_t* text) {
+    DWORD from = 0;
+    DWORD to = 0;
+    Default(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const auto length = static_cast<std::size_t>(Default(WM_GETTEXTLENGTH, 0, 0));
+    const std::size_t stays = length - std::min<std::size_t>(to - from, length);
+    const std::wstring line = FirstLine(text, stays < kMaxLength ? kMaxLength - stays : 0);
+    return Default(EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
 LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,12 +191,22 @@ LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Blocked()) {
             return 0;
         }
-        if (wParam == 0x16) { // Ctrl+V
+        switch (wParam) {
+        case 0x16: // Ctrl+V
             Paste();
             return 0;
-        }
-        if (wParam == L'\r' || wParam == L'\n' || wParam == 0x1b) {
-            return 0; // Enter and Escape do nothing in a field
+        case 0x01: // Ctrl+A, where the system's edit selects all with it
+        case 0x03: // Ctrl+C
+        case VK_BACK:
+        case 0x18: // Ctrl+X
+        case 0x1a: // Ctrl+Z
+            break;
+        default:
+            // Enter, Escape, Tab and every other control character put nothing in.
+            if (IsLineControl(static_cast<wchar_t>(wParam))) {
+                return 0;
+            }
+            break;
         }
         break;
     case WM_KEYDOWN:
@@ -122,11 +234,24 @@ LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETTEXT:
+        if (Blocked()) {
+            return 0;
+        }
+        {
+            // Cut before the system's edit sees it, which would lay all of it out first.
+            const std::wstring line =
+                FirstLine(reinterpret_cast<const wchar_t*>(lParam), kMaxLength);
+            return Default(WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(line.c_str()));
+        }
+    case EM_REPLACESEL:
+        if (Blocked()) {
+            return 0;
+        }
+        return ReplaceSelection(wParam, reinterpret_cast<const wchar_t*>(lParam));
     case WM_CUT:
     case WM_CLEAR:
     case WM_UNDO:
     case EM_UNDO:
-    case EM_REPLACESEL:
         if (Blocked()) {
             return 0;
         }

@@ -129,6 +129,21 @@ void PostChars(HWND window, const std::wstring& text) {
     }
 }
 
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result) !=
+           0;
+}
+
+std::pair<int, int> Selection(HWND edit) {
+    // Both positions fit the answer's halves: a field holds at most 32,767 characters.
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) {
+        return {-1, -1};
+    }
+    return {LOWORD(answer), HIWORD(answer)};
+}
+
 namespace {
 struct IdSearch {
     int id;
@@ -192,6 +207,20 @@ bool PutClipboardText(const std::wstring& text) {
         if (!put) {
             GlobalFree(memory);
         }
+    }
+    CloseClipboard();
+    return put;
+}
+
+bool PutClipboardPicture() {
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000)) {
+        return false;
+    }
+    const HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+    const bool put =
+        picture != nullptr && EmptyClipboard() && SetClipboardData(CF_BITMAP, picture) != nullptr;
+    if (!put && picture != nullptr) {
+        DeleteObject(picture);
     }
     CloseClipboard();
     return put;

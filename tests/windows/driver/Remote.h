@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace remote {
@@ -49,6 +50,11 @@ std::wstring Text(HWND window);
 bool SetText(HWND window, const std::wstring& text, DWORD timeoutMs = 2000);
 // Types the text as posted WM_CHARs.
 void PostChars(HWND window, const std::wstring& text);
+// Sends a message and waits for it to be handled; false when the program did not answer within
+// timeoutMs.
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs = 2000);
+// An edit control's selection (EM_GETSEL); the caret alone is an empty one.
+std::pair<int, int> Selection(HWND edit);
 // A descendant by control ID; nullptr when none.
 HWND Descendant(HWND root, int id);
 // The window's rectangle in its parent's client coordinates.
@@ -59,6 +65,8 @@ std::string Utf8(const std::wstring& text);
 
 // Puts the text on the clipboard as CF_UNICODETEXT; false when the clipboard was not had.
 bool PutClipboardText(const std::wstring& text);
+// Puts a small picture (CF_BITMAP) on the clipboard and nothing else, so that it holds no text.
+bool PutClipboardPicture();
 // Selects from..to in an edit control (EM_SETSEL) and pastes over it (WM_PASTE); false when the
 // program did not answer.
 bool PasteInto(HWND edit, int from, int to);

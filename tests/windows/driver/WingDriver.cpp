@@ -24,9 +24,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -367,6 +369,173 @@ TEST_F(Window, PasteTakesTheClipboardUpToItsFirstControlCharacter) {
     }
     EXPECT_TRUE(P().WaitResult(L"CG=14.7")) << "reads " << U8(P().Result());
 }
+
+// ---- One line in a field, whichever way the text comes in -----------------------------------
+
+// What the result label is set to before each step: only the fields' change handler writes it,
+// so it still reads this afterwards when the step raised no change.
+const std::wstring kUntouched = L"(untouched)";
+
+// The ways text comes into a field from outside; each answers false when the program did not
+// answer in time (a field busy with a long text, for one).
+bool SetTextWay(HWND field, const std::wstring& text) {
+    return remote::SetText(field, text, kStepMs);
+}
+bool ReplaceSelectionWay(HWND field, const std::wstring& text) {
+    return remote::Send(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()),
+                        kStepMs);
+}
+bool TypedCharWay(HWND field, const std::wstring& text) {
+    return remote::Send(field, WM_CHAR, text.at(0), 1, kStepMs);
+}
+// What an input method hands over; the system passes it on as WM_CHAR.
+bool InputMethodCharWay(HWND field, const std::wstring& text) {
+    return remote::Send(field, WM_IME_CHAR, text.at(0), 1, kStepMs);
+}
+// A character in the newer message, which the system's edit takes in without a WM_CHAR.
+bool UnicodeCharWay(HWND field, const std::wstring& text) {
+    return remote::Send(field, WM_UNICHAR, text.at(0), 0, kStepMs);
+}
+bool PasteWay(HWND field, const std::wstring& text) {
+    return remote::PutClipboardText(text) && remote::Send(field, WM_PASTE, 0, 0, kStepMs);
+}
+bool PastePictureWay(HWND field, const std::wstring&) {
+    return remote::PutClipboardPicture() && remote::Send(field, WM_PASTE, 0, 0, kStepMs);
+}
+// The clipboard holds text, but this process keeps it open while the field pastes.
+bool PasteWhileHeldWay(HWND field, const std::wstring& text) {
+    if (!remote::PutClipboardText(text) ||
+        !remote::WaitUntil([] { return OpenClipboard(nullptr) != 0; }, kStepMs)) {
+        return false;
+    }
+    const bool answered = remote::Send(field, WM_PASTE, 0, 0, kStepMs);
+    CloseClipboard();
+    return answered;
+}
+// What a screen reader or a test tool does: sets the value of the field's accessible object.
+bool AccessibleValueWay(HWND field, const std::wstring& text) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return false;
+    }
+    IAccessible* accessible = nullptr;
+    HRESULT hr =
+        AccessibleObjectFromWindow(field, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&accessible));
+    if (SUCCEEDED(hr) && accessible != nullptr) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        hr = accessible->put_accValue(self, value);
+        SysFreeString(value);
+        accessible->Release();
+    }
+    CoUninitialize();
+    EXPECT_EQ(hr, S_OK) << "put_accValue";
+    return SUCCEEDED(hr);
+}
+
+struct LineCase {
+    const char* name;
+    const wchar_t* before; // R's text before the step
+    int from, to;          // the selection before the step
+    bool (*way)(HWND, const std::wstring&);
+    std::wstring text;             // what comes in
+    std::wstring field;            // R's text afterwards
+    std::pair<int, int> selection; // and its selection
+    std::wstring result;           // the result label afterwards, kUntouched when no change
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A text as a message shows it: control characters as escapes, a long text by its length and
+// ends.
+std::string Shown(const std::wstring& text) {
+    if (text.size() > 40) {
+        return std::to_string(text.size()) + " characters, \"" + Shown(text.substr(0, 8)) +
+               "...\" to \"..." + Shown(text.substr(text.size() - 8)) + "\"";
+    }
+    std::wstring shown;
+    for (const wchar_t c : text) {
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029) {
+            wchar_t escape[8];
+            std::swprintf(escape, 8, L"\\u%04x", static_cast<unsigned>(c));
+            shown += escape;
+        } else {
+            shown += c;
+        }
+    }
+    return U8(shown);
+}
+
+std::pair<int, int> Span(int from, int to) {
+    return {from, to};
+}
+
+std::vector<LineCase> LineCases() {
+    // Leading spaces are read past, so this reads 30 while a single digit more makes it too large
+    // for a whole number: the result shows whether the field's handler saw the cut text.
+    const std::wstring longest = std::wstring(32765, L' ') + L"30";
+    const std::wstring million = longest + std::wstring(1000000 - longest.size(), L'0');
+    const std::wstring overlong = longest + std::wstring(7233, L'0');
+    // With S=20 and T=15: R=30 gives 14.7, 1 gives 15.4, 350 gives 65.4, 12 gives 13.8.
+    return {
+        {"SetTextCrLf", L"30", 0, 0, SetTextWay, L"1\r\n2", L"1", Span(0, 0), L"CG=15.4"},
+        {"SetTextOfAMillionCharacters", L"0", 0, 0, SetTextWay, million, longest, Span(0, 0),
+         L"CG=14.7"},
+        {"ReplaceSelectionCrLfAtTheCaret", L"30", 1, 1, ReplaceSelectionWay, L"5\r\n6", L"350",
+         Span(2, 2), L"CG=65.4"},
+        {"TypedNel", L"30", 2, 2, TypedCharWay, L"\u0085", L"30", Span(2, 2), kUntouched},
+        {"TypedLineSeparator", L"30", 2, 2, TypedCharWay, L"\u2028", L"30", Span(2, 2), kUntouched},
+        {"TypedParagraphSeparatorOverTheText", L"30", 0, 2, TypedCharWay, L"\u2029", L"30",
+         Span(0, 2), kUntouched},
+        {"TypedTab", L"30", 2, 2, TypedCharWay, L"\t", L"30", Span(2, 2), kUntouched},
+        {"InputMethodNel", L"30", 2, 2, InputMethodCharWay, L"\u0085", L"30", Span(2, 2),
+         kUntouched},
+        // Taken in by the system's edit before the field can look at it.
+        {"UnicodeCharLineSeparator", L"30", 2, 2, UnicodeCharWay, L"\u2028", L"30", Span(2, 2),
+         kUntouched},
+        {"UnicodeCharNelOverPartOfTheText", L"305", 2, 3, UnicodeCharWay, L"\u0085", L"30",
+         Span(2, 2), L"CG=14.7"},
+        {"PasteCrLf", L"0", 0, -1, PasteWay, L"12\r\n13", L"12", Span(2, 2), L"CG=13.8"},
+        {"PasteLineSeparator", L"0", 0, -1, PasteWay, L"12\u202813", L"12", Span(2, 2), L"CG=13.8"},
+        {"PasteOfMoreThanAFieldHolds", L"0", 0, -1, PasteWay, overlong, longest, Span(32767, 32767),
+         L"CG=14.7"},
+        {"PasteWithOnlyAPictureOnTheClipboard", L"30", 0, -1, PastePictureWay, L"", L"30",
+         Span(0, 2), kUntouched},
+        {"PasteWhileAnotherProgramHoldsTheClipboard", L"30", 0, -1, PasteWhileHeldWay, L"12", L"30",
+         Span(0, 2), kUntouched},
+        {"AccessibleValueLf", L"1", 0, 0, AccessibleValueWay, L"30\n", L"30", Span(0, 0),
+         L"CG=14.7"},
+    };
+}
+
+class OneLineField : public ::testing::TestWithParam<LineCase> {};
+
+// Whatever the way in, the field keeps what came in up to its first control character (and at
+// most 32,767 characters in all), the text around it stays, and the change handler sees only
+// the kept text, once, or not at all when nothing changed.
+TEST_P(OneLineField, KeepsWhatComesInUpToItsFirstControlCharacter) {
+    const LineCase& c = GetParam();
+    Program program;
+    ASSERT_NE(program.Main(), nullptr) << "no visible TForm1 window";
+    HWND field = program.Control(L"Edit1");
+    program.SetFields(c.before, L"20", L"15");
+    ASSERT_TRUE(remote::Send(field, EM_SETSEL, static_cast<WPARAM>(c.from), c.to));
+    ASSERT_TRUE(remote::SetText(program.Control(L"LabelCG"), kUntouched));
+    // Each way in is handled in full before its message is answered.
+    ASSERT_TRUE(c.way(field, c.text)) << "no answer from the program";
+    EXPECT_EQ(Shown(remote::Text(field)), Shown(c.field));
+    EXPECT_EQ(remote::Selection(field), c.selection);
+    EXPECT_EQ(U8(program.Result()), U8(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, OneLineField, ::testing::ValuesIn(LineCases()),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Window, DivisionByZeroOpensOneBoxOwnedByTheApplication) {
     P().SetFields(L"1", L"5", L"2");
