@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Reads a form's stored layout (.ui file) as plain data, so that tests check the window against
 // the file itself rather than against a copy of its numbers. Needs QtCore only, so Qt Test and
-// GoogleTest code can both use it without an application object.
+// GoogleTest code can both use it without an application object. The Python side reads the same
+// files through tools/storedlayout.py; tests/layout holds the two readers to the same picture.
 #pragma once
 
 #include <QFile>
