@@ -48,6 +48,9 @@ StoredFont StoredFont::Parse(std::string_view text) {
         } else if (parts[i] == "fsUnderline") {
             font.underline = true;
         } else if (const NamedColor* color = FindNamedColor(parts[i])) {
+            if (font.color) {
+                throw Exception("Two colours in font " + std::string(text));
+            }
             font.color = color;
         } else {
             throw Exception("Unknown colour " + std::string(parts[i]));

@@ -3,13 +3,13 @@
 """Writes the browser edition: wingcg.mjs, the self-contained page wingcg.html and the
 installable web app in site/.
 
-The page's layout comes from the desktop window's layout file, ui/Unit1.ui: every place, size,
-caption, font and colour is read from it here, not typed again. The single page inlines
-everything it needs (script, WebAssembly, pictures, icon), and its Content-Security-Policy allows
-exactly that and no network at all, so that it works when opened from disk. The site is the same
-page as index.html beside its files, a web app manifest and a service worker that keeps the
-whole app for use offline; every link in it is relative, so it works under any path of any
-static host, and its policy allows its own origin only.
+The page's layout comes from the desktop window's layout file, ui/Unit1.ui, read through
+tools/storedlayout.py: every place, size, caption, font and colour is taken from it, not typed
+again. The single page inlines everything it needs (script, WebAssembly, pictures, icon), and its
+Content-Security-Policy allows exactly that and no network at all, so that it works when opened
+from disk. The site is the same page as index.html beside its files, a web app manifest and a
+service worker that keeps the whole app for use offline; every link in it is relative, so it
+works under any path of any static host, and its policy allows its own origin only.
 
 usage: make_page.py --wasm CORE.wasm --pictures 1X.png 2X.png 3X.png --version V --out DIR
 """
@@ -22,11 +22,11 @@ import json
 import pathlib
 import re
 import sys
-import xml.etree.ElementTree as ElementTree
 
 WEB = pathlib.Path(__file__).resolve().parent
 ROOT = WEB.parent
-
+sys.path.insert(0, str(ROOT / "tools"))
+import storedlayout  # noqa: E402
 
 
 def colour_table(header):
@@ -57,45 +57,32 @@ class LayoutError(Exception):
     pass
 
 
-def prop(widget, name):
-    """The value element of a property, or None."""
-    for p in widget.findall("property"):
-        if p.get("name") == name:
-            return p[0]
-    return None
+def placed(component):
+    """The component's stored rectangle; raises LayoutError when it stores none."""
+    if component.rect is None:
+        raise LayoutError(f"{component.name} has no geometry")
+    return component.rect
 
 
-def text_prop(widget, name, default=None):
-    value = prop(widget, name)
-    return default if value is None else (value.text or "")
+def colour(name, where):
+    if name not in COLOURS:
+        raise LayoutError(f"{where}: unknown colour {name!r}")
+    return COLOURS[name]
 
 
-def geometry(widget):
-    rect = prop(widget, "geometry")
-    if rect is None:
-        raise LayoutError(f"{widget.get('name')} has no geometry")
-    return [int(rect.find(k).text) for k in ("x", "y", "width", "height")]
-
-
-def font_css(stored):
-    """CSS for a stored font: "face, height[, colour][, fsBold][, fsUnderline]"."""
-    parts = [p.strip() for p in stored.split(",")]
-    if len(parts) < 2 or not re.fullmatch(r"-?\d+", parts[1]):
-        raise LayoutError(f"not a stored font: {stored!r}")
-    faces = [parts[0]] + [f for f in SONG_FACES if f != parts[0]]
+def font_css(font, where):
+    """CSS for a stored font."""
+    faces = [font.face] + [f for f in SONG_FACES if f != font.face]
     family = ", ".join(f'"{f}"' for f in faces) + ", serif"
-    # A negative height is the character height in pixels, which CSS calls the font size.
-    size = abs(int(parts[1]))
-    css = [f"font-family: {family}", f"font-size: {size}px", f"line-height: {size}px"]
-    for extra in parts[2:]:
-        if extra == "fsBold":
-            css.append("font-weight: bold")
-        elif extra == "fsUnderline":
-            css.append("text-decoration: underline")
-        elif extra in COLOURS:
-            css.append(f"color: {COLOURS[extra]}")
-        else:
-            raise LayoutError(f"unknown font setting {extra!r} in {stored!r}")
+    # The stored height is the character height in pixels, which CSS calls the font size.
+    css = [f"font-family: {family}", f"font-size: {font.height}px",
+           f"line-height: {font.height}px"]
+    if font.color:
+        css.append(f"color: {colour(font.color, where)}")
+    if font.bold:
+        css.append("font-weight: bold")
+    if font.underline:
+        css.append("text-decoration: underline")
     return css
 
 
@@ -130,35 +117,32 @@ class Page:
     def rules(self):
         return [rule(selector, declarations) for selector, declarations in self.styles.items()]
 
-    def widget(self, widget, indent):
-        kind, name = widget.get("class"), widget.get("name")
-        if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_]*", name or ""):
+    def widget(self, layout, component, indent):
+        kind, name, props = component.class_name, component.name, component.properties
+        if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_]*", name):
             raise LayoutError(f"not a usable name: {name!r}")
         if kind == "TButton":
             return []  # the exit button: a page is closed with its tab
-        font = text_prop(widget, "Font")
-        if font is not None:
-            self.style(name, font_css(font))
+        if component.font is not None:
+            self.style(name, font_css(component.font, name))
         pad = " " * indent
         if kind == "TLabel":
-            x, y, w, h = geometry(widget)
-            self.style(name, place(x, y, w, h))
-            caption = html.escape(text_prop(widget, "Caption", ""))
+            self.style(name, place(*placed(component)))
+            caption = html.escape(component.caption)
             classes = "label"
-            if "fsBold" in (font or ""):
+            if component.font is not None and component.font.bold:
                 classes += " bold"
-            if text_prop(widget, "enabled", "true") != "true":
+            if props.get("enabled", "true") != "true":
                 classes += " disabled"
             if name == "LabelCG":
                 # The result: read out politely whenever it changes.
                 return [f'{pad}<output id="{name}" class="{classes}" aria-live="polite">{caption}</output>']
             return [f'{pad}<span id="{name}" class="{classes}">{caption}</span>']
         if kind == "TEdit":
-            x, y, w, h = geometry(widget)
-            self.style(name, place(x, y, w, h))
-            label = html.escape(text_prop(widget, "accessibleName", ""), quote=True)
-            value = html.escape(text_prop(widget, "text", ""), quote=True)
-            handler = text_prop(widget, "OnChange", "")
+            self.style(name, place(*placed(component)))
+            label = html.escape(props.get("accessibleName", ""), quote=True)
+            value = html.escape(component.caption, quote=True)
+            handler = props.get("OnChange", "")
             self.fields[name] = (
                 f'{pad}<input id="{name}" type="text" inputmode="text" value="{value}" '
                 f'maxlength="{FIELD_LENGTH}" '
@@ -167,7 +151,7 @@ class Page:
             )
             return [f"@field {name}"]  # placed in tab order once the whole layout is read
         if kind == "TImage":
-            x, y, w, h = geometry(widget)
+            x, y, w, h = placed(component)
             self.style(name, place(x, y, w, h))
             one, two, three = self.pictures
             # One candidate per source, chosen by the screen's density: given a srcset of data:
@@ -178,28 +162,23 @@ class Page:
                 f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}"></picture>'
             ]
         if kind == "TPageControl":
-            x, y, w, h = geometry(widget)
+            x, y, w, h = placed(component)
             self.style(name, place(x, y, w, h))
-            sheets = widget.findall("widget")
             lines = [f'{pad}<div id="{name}" class="pages">']
-            for sheet in sheets:
-                title = ""
-                for attribute in sheet.findall("attribute"):
-                    if attribute.get("name") == "title":
-                        title = attribute[0].text or ""
-                sheet_name = sheet.get("name")
+            for sheet in layout.children(component):
+                title = sheet.properties.get("title", "")
                 lines.append(
-                    f'{pad} <div class="tabs" role="tablist"><span id="{sheet_name}Tab" '
-                    f'role="tab" tabindex="0" aria-selected="true" aria-controls="{sheet_name}">'
+                    f'{pad} <div class="tabs" role="tablist"><span id="{sheet.name}Tab" '
+                    f'role="tab" tabindex="0" aria-selected="true" aria-controls="{sheet.name}">'
                     f"{html.escape(title)}</span></div>"
                 )
                 self.style(
-                    sheet_name,
+                    sheet.name,
                     place(PAGE_LEFT, PAGE_TOP, w - PAGE_LEFT - PAGE_RIGHT, h - PAGE_TOP - PAGE_BOTTOM),
                 )
-                lines.append(f'{pad} <div id="{sheet_name}" class="page" role="tabpanel" aria-labelledby="{sheet_name}Tab">')
-                for child in sheet.findall("widget"):
-                    lines += self.widget(child, indent + 2)
+                lines.append(f'{pad} <div id="{sheet.name}" class="page" role="tabpanel" aria-labelledby="{sheet.name}Tab">')
+                for child in layout.children(sheet):
+                    lines += self.widget(layout, child, indent + 2)
                 lines.append(f"{pad} </div>")
             lines.append(f"{pad}</div>")
             return lines
@@ -222,28 +201,29 @@ DESCRIPTION = ("计算后掠飞翼的推荐重心。"
 def lay_out(ui_path, pictures):
     """The page from the layout file: its title, width, background colour, body lines and
     style."""
-    tree = ElementTree.parse(ui_path)
-    form = tree.getroot().find("widget")
-    title = text_prop(form, "windowTitle", "")
-    width = int(text_prop(form, "ClientWidth"))
-    height = int(text_prop(form, "ClientHeight"))
-    colour = COLOURS[text_prop(form, "Color", "clBtnFace")]
+    layout = storedlayout.read(ui_path)
+    form = layout.form
+    if form.font is None:
+        raise LayoutError(f"the form {form.name} stores no font")
+    title = form.properties.get("windowTitle", "")
+    width, height = form.rect.width, form.rect.height
+    colour_value = colour(form.color or "clBtnFace", form.name)
 
     page = Page(pictures)
-    page.style("Form1", [f"width: {width}px", f"height: {height}px", f"background: {colour}"])
-    page.style("Form1", font_css(text_prop(form, "Font")))
+    page.style("Form1", [f"width: {width}px", f"height: {height}px", f"background: {colour_value}"])
+    page.style("Form1", font_css(form.font, form.name))
     body = []
-    for child in form.findall("widget"):
-        body += page.widget(child, 4)
+    for child in layout.children(form):
+        body += page.widget(layout, child, 4)
     # The fields in the layout's tab order, so that Tab goes from one to the next as on the desktop.
-    order = [t.text for t in tree.getroot().findall("tabstops/tabstop") if t.text in page.fields]
+    order = [name for name in layout.tab_stops if name in page.fields]
     order += [name for name in page.fields if name not in order]
     field_lines = iter(order)
     body = [page.fields[next(field_lines)] if line.startswith("@field ") else line for line in body]
     named = rule(":root", [f"--{name}: {value}" for name, value in COLOURS.items()])
     style = (named + "\n" + (WEB / "page.css").read_text(encoding="utf-8") +
              "\n".join(page.rules()) + "\n")
-    return title, width, colour, body, style
+    return title, width, colour_value, body, style
 
 
 def the_module(wasm):
@@ -412,7 +392,7 @@ def main():
                  for name in [*SITE_ICONS, TOUCH_ICON]}
         icons[SVG_ICON] = args.svg_icon.read_bytes()
         site = build_site(args.ui, wasm, pictures, icons, args.version)
-    except (LayoutError, OSError, ElementTree.ParseError, ValueError) as error:
+    except (LayoutError, OSError, ValueError) as error:  # storedlayout's errors too
         print(f"make_page.py: {error}", file=sys.stderr)
         return 1
     args.out.mkdir(parents=True, exist_ok=True)

@@ -20,7 +20,10 @@ import os
 import statistics
 import subprocess
 import sys
-import xml.etree.ElementTree as ET
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import storedlayout  # noqa: E402
 
 GOAL = 1.2
 
@@ -31,7 +34,7 @@ def windows_path(path):
 
 def label_cg_id(ui):
     """LabelCG's control ID: its 1-based place among the layout's components."""
-    names = [w.get("name") for w in ET.parse(ui).getroot().iter("widget")]
+    names = [c.name for c in storedlayout.read(ui).components]
     return names.index("LabelCG")  # names[0] is the form
 
 
@@ -55,11 +58,10 @@ def main():
         raise SystemExit(__doc__)
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     wingcg = os.path.join(build, "ui", "wingcg.exe")
     bare = os.path.join(build, "bench", "windows", "bare_window.exe")
     driver = os.path.join(build, "tests", "windows", "driver", "WingDriver.exe")
-    cg = label_cg_id(os.path.join(source, "ui", "Unit1.ui"))
+    cg = label_cg_id(os.path.join(SOURCE, "ui", "Unit1.ui"))
 
     programs = [("wingcg.exe", wingcg, "TForm1", cg),
                 ("floor_window.exe", os.path.join(build, "bench", "windows", "floor_window.exe"),

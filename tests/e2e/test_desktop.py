@@ -12,9 +12,11 @@ import re
 import sys
 import time
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 from xsession import XSession, require_tools, wait_until
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import storedlayout  # noqa: E402
 
 PROGRAM = None
 EXIT_WITHIN = 5.0  # seconds from the user's action to the process being gone
@@ -77,23 +79,23 @@ CLOSE_WAYS = [
 ]
 
 
+LAYOUT = storedlayout.read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                         "ui", "Unit1.ui"))
+FORM = LAYOUT.form.rect
+
 # Screen density as the desktop announces it (Xft.dpi), and the client area the window must
-# then have: the stored 668 x 408 at 96, every edge scaled by 120/96 at 120.
-DENSITIES = [(96, (668, 408)), (120, (835, 510))]
+# then have: the stored one at the layout's density, every edge scaled by 120/96 at 120.
+DENSITIES = [(dpi, (storedlayout.scale(FORM.width, dpi, LAYOUT.dpi),
+                    storedlayout.scale(FORM.height, dpi, LAYOUT.dpi))) for dpi in (96, 120)]
 
 # The sizes the program embeds its icon at, which the window offers the window manager to pick from
 # rather than scaling one.
 ICON_SIZES = {16, 22, 24, 32, 48, 64}
 
 
-LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "Unit1.ui")
-
-
 def exit_button_centre():
     """The middle of the exit button, 退出(X), in the client area at 96 dpi, from the layout."""
-    button = ElementTree.parse(LAYOUT).find(".//widget[@name='Button1']")
-    rect = button.find("property[@name='geometry']/rect")
-    x, y, width, height = (int(rect.find(edge).text) for edge in ("x", "y", "width", "height"))
+    x, y, width, height = LAYOUT.find("Button1").rect
     return x + width // 2, y + height // 2
 
 
@@ -122,7 +124,8 @@ class DesktopTest(unittest.TestCase):
                                      {(int(w), int(h)) for w, h in icons}, "icon sizes offered")
                 if dpi == 96:
                     left, _, top, _ = self.session.frame_extents(window)
-                    self.assertEqual((x - left, y - top), (221, 335), "outer top-left corner")
+                    self.assertEqual((x - left, y - top), (FORM.x, FORM.y),
+                                     "outer top-left corner")
                 self.session.request_close(window)
                 self.assertEqual(program.wait_exit(EXIT_WITHIN)[0], 0, program.output())
 

@@ -12,22 +12,22 @@ import os
 import subprocess
 import sys
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 from xsession import XSession, require_tools, wait_until
 
 from a11y import FIELD_NAMES, RESULT_PREFIX, extents, find_app, fresh, set_text, walk
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import storedlayout  # noqa: E402
+
 PROGRAM = None
-LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "Unit1.ui")
+LAYOUT = storedlayout.read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                         "ui", "Unit1.ui"))
 A11Y_ENV = {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
 # The window font's measured height in pixels at each announced density (Xft.dpi); the layout
-# was made for 12.
-DESIGN_TEXT_HEIGHT = 12
+# was made for its stored text height (12).
 TEXT_HEIGHT = {96: 12, 120: 15, 144: 20, 192: 26}
-CLIENT_SIZE = {96: (668, 408), 120: (835, 510), 144: (1113, 680), 192: (1447, 884)}
-PICTURE_SIZE = (636, 318)
 
 # The drawing's red dimension arrows at 96 dpi: a vertical shaft at x from y0 to y1 (tips
 # included), in picture pixels.
@@ -36,23 +36,21 @@ ARROWS = [("CG arrow", 280, 41, 147), ("R arrow", 321, 41, 201), ("S arrow", 610
 
 
 def scale_edge(value, text_height):
-    """A layout edge at the given font height: value * height / 12, halves away from zero."""
-    magnitude = (2 * abs(value) * text_height + DESIGN_TEXT_HEIGHT) // (2 * DESIGN_TEXT_HEIGHT)
-    return magnitude if value >= 0 else -magnitude
+    """A layout edge at the given font height: value * height / the stored text height, halves
+    away from zero."""
+    return storedlayout.scale(value, text_height, LAYOUT.text_height)
 
 
 def page_controls():
     """The labels and fields on the picture's page as the stored layout places them at 96 dpi:
     {name on the bus: (role, (x, y, width, height))}, relative to the page."""
-    page = ElementTree.parse(LAYOUT).find(".//widget[@class='TTabSheet']")
+    page = next(c for c in LAYOUT.components if c.class_name == "TTabSheet")
     controls = {}
-    for widget in page.findall("widget"):
-        rect = widget.find("property[@name='geometry']/rect")
-        box = tuple(int(rect.find(edge).text) for edge in ("x", "y", "width", "height"))
-        if widget.get("class") == "TLabel":
-            controls[widget.find("property[@name='Caption']/string").text] = ("label", box)
-        elif widget.get("class") == "TEdit":
-            controls[widget.find("property[@name='accessibleName']/string").text] = ("text", box)
+    for component in LAYOUT.children(page):
+        if component.class_name == "TLabel":
+            controls[component.caption] = ("label", component.rect)
+        elif component.class_name == "TEdit":
+            controls[component.properties["accessibleName"]] = ("text", component.rect)
     return controls
 
 
@@ -154,7 +152,8 @@ class ScaledLayoutTest(unittest.TestCase):
         m = TEXT_HEIGHT[dpi]
         scale = lambda v: scale_edge(v, m)
         with self.subTest("client area"):
-            self.assertEqual(w.client[2:], CLIENT_SIZE[dpi])
+            self.assertEqual(w.client[2:], (scale(LAYOUT.form.rect.width),
+                                            scale(LAYOUT.form.rect.height)))
 
         ox, oy = w.page_origin()
         relative = lambda box: (box[0] - ox, box[1] - oy, box[2], box[3])
@@ -180,7 +179,8 @@ class ScaledLayoutTest(unittest.TestCase):
                        and n.getRoleName() not in ("label", "text")]
             self.assertEqual(len(picture), 1, [n.getRoleName() for n in picture])
             box = relative(extents(picture[0]))
-            wanted = (0, 0, scale(PICTURE_SIZE[0]), scale(PICTURE_SIZE[1]))
+            picture_size = LAYOUT.find("Image1").rect[2:]
+            wanted = (0, 0, scale(picture_size[0]), scale(picture_size[1]))
             self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(box, wanted)),
                             f"the picture is at {box} on the page, wanted {wanted}")
 

@@ -156,6 +156,7 @@ TEST(StoredFont, ReadsFaceHeightColourAndStyles) {
     EXPECT_TRUE(font.underline);
     EXPECT_THROW(wingcg::StoredFont::Parse("宋体, 0"), Exception);
     EXPECT_THROW(wingcg::StoredFont::Parse(", -12"), Exception);
+    EXPECT_THROW(wingcg::StoredFont::Parse("宋体, -12, clBlue, clWindowText"), Exception);
 }
 
 struct AccessKeyCase {

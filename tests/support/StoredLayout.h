@@ -3,6 +3,8 @@
 // compare with the file itself rather than with a copy of its numbers. The file is read by the
 // window layer's own reader (platform/Layout.h); this only turns what it reads into Qt's types.
 // Needs QtCore only, so Qt Test and GoogleTest code can both use it without an application object.
+// The Python side reads the same files through tools/storedlayout.py; tests/layout holds the two
+// readers to the same picture.
 #pragma once
 
 #include "platform/Layout.h"

@@ -19,7 +19,6 @@ import subprocess
 import sys
 import unittest
 import urllib.parse
-import xml.etree.ElementTree as ElementTree
 
 SKIP = 77
 try:
@@ -35,7 +34,10 @@ except ImportError:
 
 PAGE = None
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-LAYOUT = ROOT / "ui" / "Unit1.ui"
+sys.path.insert(0, str(ROOT / "tools"))
+import storedlayout  # noqa: E402
+
+LAYOUT = storedlayout.read(ROOT / "ui" / "Unit1.ui")
 BITMAP = ROOT / "resources" / "wing.bmp"
 PICTURE_2X = ROOT / "resources" / "web" / "wing-24.png"
 SHOTS = None
@@ -73,33 +75,6 @@ EventTarget.prototype.addEventListener = function (type, ...rest) {
     return addEventListener.call(this, type, ...rest);
 };
 """
-
-
-def layout():
-    """The form's widget element, the tab page's title, and (widget, parent name) for every
-    widget in the layout file."""
-    form = ElementTree.parse(LAYOUT).getroot().find("widget")
-    title = form.find(".//attribute[@name='title']/string").text
-    found = []
-
-    def walk(parent):
-        for child in parent.findall("widget"):
-            found.append((child, parent.get("name")))
-            walk(child)
-
-    walk(form)
-    return form, title, found
-
-
-def prop(widget, name):
-    """A property's text, or for a rectangle its (x, y, width, height); None if it is not set."""
-    for p in widget.findall("property"):
-        if p.get("name") == name:
-            rect = p.find("rect")
-            if rect is not None:
-                return tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
-            return p[0].text or ""
-    return None
 
 
 def decode(data):
@@ -383,39 +358,37 @@ class PageTest(PageTestCase):
                 self.assertEqual(padding, ["0px"] * 4)
 
     def test_boxes_stand_where_the_layout_puts_them(self):
-        _, _, widgets = layout()
-        placed = [(w, parent) for w, parent in widgets
-                  if w.get("class") in ("TPageControl", "TLabel", "TEdit", "TImage")]
+        placed = [c for c in LAYOUT.components
+                  if c.class_name in ("TPageControl", "TLabel", "TEdit", "TImage")]
         self.assertEqual(
             sorted(self.js("return [...document.querySelectorAll('.label')].map((e) => e.id)")),
-            sorted(w.get("name") for w, _ in placed if w.get("class") == "TLabel"))
-        for widget, parent in placed:
-            name = widget.get("name")
-            with self.subTest(widget=name):
+            sorted(c.name for c in placed if c.class_name == "TLabel"))
+        for component in placed:
+            with self.subTest(widget=component.name):
                 shown = self.js("""
                     const e = document.getElementById(arguments[0]), p = e.offsetParent;
                     const r = e.getBoundingClientRect(), q = p.getBoundingClientRect();
                     return [p.id, r.left - q.left, r.top - q.top, r.width, r.height];
-                    """, name)
-                self.assertEqual(shown[0], parent)
-                for edge, value, expected in zip("xywh", shown[1:], prop(widget, "geometry")):
+                    """, component.name)
+                self.assertEqual(shown[0], component.parent)
+                for edge, value, expected in zip("xywh", shown[1:], component.rect):
                     self.assertLessEqual(abs(value - expected), TOLERANCE, f"{edge}: {shown[1:]}")
 
     def test_texts_and_names_come_from_the_layout(self):
-        form, tab_title, widgets = layout()
-        self.assertEqual(self.driver.title, prop(form, "windowTitle"))
-        self.assertEqual(self.element("TabSheet1Tab").text, tab_title)
+        self.assertEqual(self.driver.title, LAYOUT.form.properties["windowTitle"])
+        self.assertEqual(self.element("TabSheet1Tab").text,
+                         LAYOUT.find("TabSheet1").properties["title"])
         self.assertEqual(self.js("return document.documentElement.lang"), "zh-CN")
         self.assertEqual(self.element("LabelCG").get_attribute("aria-live"), "polite")
-        for widget, _ in widgets:
-            name, kind = widget.get("name"), widget.get("class")
+        for component in LAYOUT.components:
+            name = component.name
             with self.subTest(widget=name):
-                if kind == "TLabel":
+                if component.class_name == "TLabel":
                     self.assertEqual(self.js("return document.getElementById(arguments[0])"
-                                             ".textContent", name), prop(widget, "Caption"))
-                elif kind == "TEdit":
+                                             ".textContent", name), component.caption)
+                elif component.class_name == "TEdit":
                     self.assertEqual(self.element(name).get_attribute("aria-label"),
-                                     prop(widget, "accessibleName"))
+                                     component.properties["accessibleName"])
         # The exit button has no place on a page: a page is closed with its tab.
         self.assertEqual(self.element("Form1").find_elements(By.TAG_NAME, "button"), [])
 
@@ -538,8 +511,7 @@ class NarrowScreenTest(PageTestCase):
 
     def test_phone_shows_the_whole_form_fitted_to_its_width(self):
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
-        form, _, _ = layout()
-        form_width = int(prop(form, "ClientWidth"))
+        form_width = LAYOUT.form.rect.width
         # (screen width, whether the page is opened at that width or the screen turns later)
         for width, reopen in ((360, True), (320, True), (412, False)):
             with self.subTest(width=width, reopen=reopen):
@@ -570,8 +542,7 @@ class ZoomTest(PageTestCase):
 
     def test_zoom_enlarges_the_page_and_scrolls_sideways_where_it_must(self):
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
-        form, _, _ = layout()
-        form_width = int(prop(form, "ClientWidth"))
+        form_width = LAYOUT.form.rect.width
         for zoom in (1.5, 2, 3, 4):
             with self.subTest(zoom=zoom):
                 self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {

@@ -22,6 +22,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import storedlayout  # noqa: E402
 import test_page  # noqa: E402  (exits with 77 when Selenium is missing)
 from site_server import SiteServer  # noqa: E402
 from test_page import (CHROMEDRIVER, CHROMIUM, FIELDS, PATIENCE, ROOT, SKIP,  # noqa: E402
@@ -177,9 +179,10 @@ class InstallTest(SiteTestCase):
         self.addCleanup(shutil.rmtree, rebuilt)
         layout = (ROOT / "ui" / "Unit1.ui").read_text(encoding="utf-8")
         title = re.compile(r'(<property name="windowTitle"><string[^>]*>)[^<]*')
-        self.assertEqual(title.search(layout).group(0).rsplit(">", 1)[1], old_title)
         (rebuilt / "Unit1.ui").write_text(title.sub(r"\g<1>新版本", layout, count=1),
                                           encoding="utf-8")
+        self.assertEqual(storedlayout.read(rebuilt / "Unit1.ui").form.properties["windowTitle"],
+                         "新版本")
         pictures = [str(ROOT / "resources" / "web" / f"wing-{m}.png") for m in (12, 24, 36)]
         subprocess.run([sys.executable, str(ROOT / "web" / "make_page.py"),
                         "--ui", str(rebuilt / "Unit1.ui"), "--wasm", WASM,
