@@ -73,6 +73,9 @@ inline Component ToComponent(const wingcg::LayoutNode& node, const QString& pare
     component.className = QString::fromStdString(node.className);
     component.parent = parent;
     for (const wingcg::LayoutSetting& setting : node.settings) {
+        if (!setting.parts.empty()) {
+            continue; // a rectangle, size or point other than the geometry tells the tests nothing
+        }
         component.properties.insert(QString::fromStdString(setting.name),
                                     QString::fromStdString(setting.text));
     }
