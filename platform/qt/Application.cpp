@@ -2,9 +2,9 @@
 #include "platform/qt/Application.h"
 
 #include "platform/AppText.h"
-#include "platform/FailureReport.h"
-#include "platform/qt/Dispatch.h"
-#include "platform/qt/Form.h"
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/Form.h"
 #include "platform/qt/LostBoxWatch.h"
 #include "platform/qt/StartupMessages.h"
 #include "platform/qt/StoredPicture.h"
@@ -19,7 +19,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-TApplication* Application = nullptr;
+#include <memory>
 
 namespace qtapplication {
 
@@ -28,11 +28,14 @@ StartedApplication::StartedApplication(int argc, char* argv[])
 
 } // namespace qtapplication
 
-TApplication::TApplication(int argc, char* argv[])
-    : StartedApplication(argc, argv),
-      title_(DefaultApplicationTitle(QCoreApplication::applicationFilePath().toStdString())) {
+std::unique_ptr<wingcg::ApplicationPeer>
+wingcg::CreateApplicationPeer(TApplication& application, int argc, char* argv[]) {
+    return std::make_unique<QtApplication>(application, argc, argv);
+}
+
+QtApplication::QtApplication(TApplication& owner, int argc, char* argv[])
+    : StartedApplication(argc, argv), owner_(owner) {
     ReleaseStartupMessages();
-    Application = this;
     new TTerminationSignals([this] { CloseOnRequest(); }, this);
     // The layout names the classic Chinese system face; this is the installed face with the
     // same metrics (12-pixel cells, 6-pixel Latin characters).
@@ -43,8 +46,8 @@ TApplication::TApplication(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) {
         setStyle(QStringLiteral("Fusion"));
     }
-    if (!title_.empty()) {
-        setApplicationName(QString::fromStdString(title_));
+    if (const std::string title = DefaultTitle(); !title.empty()) {
+        setApplicationName(QString::fromStdString(title));
     }
     setDesktopFileName(QStringLiteral("wingcg"));
     if (const QIcon icon = EmbeddedIcon(); !icon.isNull()) {
@@ -58,46 +61,34 @@ TApplication::TApplication(int argc, char* argv[])
     }
 }
 
-TApplication::~TApplication() {
-    forms_.DestroyAll();
-    Application = nullptr;
+std::string QtApplication::DefaultTitle() const {
+    return DefaultApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
 }
 
-void TApplication::Adopt(TForm* form) {
-    if (forms_.Adopt(form)) {
-        // Closing the main form ends the program.
-        form->SetCloseAction([this] { Terminate(); });
-    }
-}
+void QtApplication::AdoptMainForm(TForm&) {}
 
-void TApplication::Run() {
-    if (!forms_.Main()) {
-        return;
-    }
-    forms_.Main()->show();
+void QtApplication::Run(TForm& mainForm) {
+    mainForm.Show();
     exec();
 }
 
-void TApplication::Terminate() {
+void QtApplication::Terminate() {
     QMetaObject::invokeMethod(
         this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-void TApplication::ReportFailure(QObject* sender, std::exception_ptr failure) {
+void QtApplication::ReleaseInput() {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    if (!DisposeWithoutBox(failure, sender, OnException)) {
-        ShowErrorBox(failure);
-    }
 }
 
-void TApplication::ShowErrorBox(std::exception_ptr failure) {
+void QtApplication::ShowErrorBox(const std::string& title, const std::string& text) {
     // Parented to the active window: the box opens over it, on its screen, without a taskbar
     // entry of its own; application-modal, so no other window takes input while it is open.
     const QPointer<QWidget> active = activeWindow();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(FailureBoxText(failure)), QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     ++boxesOpen_;
@@ -116,7 +107,7 @@ void TApplication::ShowErrorBox(std::exception_ptr failure) {
     }
 }
 
-void TApplication::CloseOnRequest() {
+void QtApplication::CloseOnRequest() {
     closeRequested_ = true;
     // The boxes go first. The main form closes once the last box's loop has returned (see
     // ShowErrorBox), from the main loop, as after a click on its exit button.
@@ -135,19 +126,20 @@ void TApplication::CloseOnRequest() {
     }
 }
 
-void TApplication::CloseMainForm() {
-    if (forms_.Main()) {
-        forms_.Main()->Close();
+void QtApplication::CloseMainForm() {
+    if (TForm* main = owner_.MainForm()) {
+        main->Close();
     }
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool QtApplication::notify(QObject* receiver, QEvent* event) {
     // Components catch their handlers' failures themselves; this is the backstop for anything
     // else that throws while an event is being handled.
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ReportCurrentFailure(receiver);
+        // The sender is the component that raised the event, which Qt's receiver is not.
+        ReportCurrentFailure(nullptr);
         return false;
     }
 }

@@ -2,16 +2,17 @@
 #include "platform/qt/Button.h"
 
 #include "platform/AccessKey.h"
+#include "platform/Button.h"
 
 #include <QKeyEvent>
 #include <QShortcutEvent>
 
-TButton::TButton(QWidget* parent) : QPushButton(parent) {
+QtButton::QtButton(QWidget* parent, TButton* owner) : QPushButton(parent), owner_(owner) {
     setAutoDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] { Dispatch(this, OnClick); });
+    connect(this, &QAbstractButton::clicked, this, [this] { owner_->Clicked(); });
 }
 
-void TButton::SetCaption(const QString& caption) {
+void QtButton::SetCaption(const QString& caption) {
     setText(caption);
     if (shiftedAccelId_ != 0) {
         releaseShortcut(shiftedAccelId_);
@@ -22,14 +23,14 @@ void TButton::SetCaption(const QString& caption) {
     }
 }
 
-QChar TButton::AccelChar() const {
+QChar QtButton::AccelChar() const {
     const QString caption = text();
     const char16_t key = wingcg::AccessKeyOf({reinterpret_cast<const char16_t*>(caption.utf16()),
                                               static_cast<std::size_t>(caption.size())});
     return key ? QChar(key).toUpper() : QChar();
 }
 
-bool TButton::event(QEvent* event) {
+bool QtButton::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut &&
         static_cast<QShortcutEvent*>(event)->shortcutId() == shiftedAccelId_ &&
         shiftedAccelId_ != 0) {
@@ -41,7 +42,7 @@ bool TButton::event(QEvent* event) {
     return QPushButton::event(event);
 }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
+void QtButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         click();

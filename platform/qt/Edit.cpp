@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/Edit.h"
 
+#include "platform/Edit.h"
 #include "platform/OneLineText.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QValidator>
 
@@ -48,55 +50,60 @@ bool BlockedByModalWindow(const QWidget* field) {
     return owner && owner->window() == field->window();
 }
 
-// Qt asks this after every change of the text, whatever made it, and applies the text
-// it returns in a single change. It keeps the field to one line, and to the text it had while a
-// modal window blocks the field.
+// Qt asks this after every change of the text, whatever made it, and applies the text it
+// returns in a single change. It keeps the field to what its component keeps (one line, no
+// longer than a field holds), and to the text it had while a modal window blocks the field.
 class OneLineFieldValidator : public QValidator {
 public:
-    OneLineFieldValidator(TEdit* field, const QString* kept)
-        : QValidator(field), field_(field), kept_(kept) {}
+    OneLineFieldValidator(QtEdit* field, const TEdit* owner)
+        : QValidator(field), field_(field), owner_(owner) {}
 
     State validate(QString& input, int& pos) const override {
+        const std::u16string& kept = owner_->ReportedText();
         if (BlockedByModalWindow(field_)) {
             // Keyboard and mouse are held back by Qt already; this stops code and the
             // accessibility interface, which set the text directly.
-            input = *kept_;
+            input = QString::fromStdU16String(kept);
             pos = std::min(pos, static_cast<int>(input.size()));
             return Acceptable;
         }
-        // The field never holds a control character, so any there is came with what has just
-        // gone in: the rest of the insertion goes, and what stood around it stays.
-        const wingcg::LineCut cut = wingcg::CutToFirstLine(View(*kept_), View(input));
-        if (cut.count > 0) {
-            input.remove(static_cast<qsizetype>(cut.at), static_cast<qsizetype>(cut.count));
-            pos = static_cast<int>(wingcg::CaretAfterCut(static_cast<std::size_t>(pos), cut));
+        auto caret = static_cast<std::size_t>(pos);
+        const std::u16string cut = TEdit::KeptText(kept, View(input), &caret);
+        if (cut.size() != static_cast<std::size_t>(input.size())) {
+            input = QString::fromStdU16String(cut);
+            pos = static_cast<int>(caret);
         }
         return Acceptable;
     }
 
 private:
     const QWidget* field_;
-    const QString* kept_;
+    const TEdit* owner_;
 };
 
 } // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+QtEdit::QtEdit(QWidget* parent, TEdit* owner) : QLineEdit(parent), owner_(owner) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Qt keeps two pixels of its own on either side of the text; a borderless field
     // here starts its text at its left edge.
     setTextMargins(-2, 0, -2, 0);
-    setValidator(new OneLineFieldValidator(this, &text_));
-    connect(this, &QLineEdit::textChanged, this, &TEdit::TextChanged);
-    connect(this, &QLineEdit::cursorPositionChanged, this, &TEdit::NoteCaret);
-    connect(this, &QLineEdit::selectionChanged, this, &TEdit::NoteCaret);
+    setMaxLength(static_cast<int>(TEdit::kMaxLength));
+    setValidator(new OneLineFieldValidator(this, owner));
+    connect(this, &QLineEdit::textChanged, this, &QtEdit::TextChanged);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &QtEdit::NoteCaret);
+    connect(this, &QLineEdit::selectionChanged, this, &QtEdit::NoteCaret);
 }
 
-void TEdit::PasteLine(QClipboard::Mode mode) {
+void QtEdit::PasteLine(QClipboard::Mode mode) {
     if (isReadOnly() || BlockedByModalWindow(this)) {
         return;
     }
-    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (!data || !data->hasText()) {
+        return; // a clipboard without text (a picture, say) leaves the field as it is
+    }
+    const QString line = FirstLine(data->text());
     if (line.isEmpty() && !hasSelectedText()) {
         return; // nothing goes in
     }
@@ -125,7 +132,7 @@ void TEdit::PasteLine(QClipboard::Mode mode) {
     endStep();
 }
 
-void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+void QtEdit::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         disconnect(paste, &QAction::triggered, this, nullptr);
@@ -134,37 +141,41 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->exec(event->globalPos());
 }
 
-void TEdit::NoteCaret() {
+void QtEdit::NoteCaret() {
     // An insertion replaces the selection, or starts at the caret.
     caretBefore_ = hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-void TEdit::TextChanged(const QString& text) {
+std::u16string QtEdit::Text() const {
+    return text().toStdU16String();
+}
+
+void QtEdit::SetText(std::u16string_view text) {
+    setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void QtEdit::TextChanged() {
     // The caret ends a change at the end of what went in; the caret and selection signals that
     // follow the change have not come yet.
     if (cursorPosition() - caretBefore_ > kFreshHistoryAbove) {
         QueueFreshHistory();
     }
     // A paste cut back to the text there was, or a change refused under a modal window, still
-    // comes here, and is no change.
-    if (text == text_) {
-        return;
-    }
-    text_ = text;
-    Dispatch(this, OnChange);
+    // comes here; the component raises OnChange only for a real change.
+    owner_->TextChanged();
 }
 
-void TEdit::QueueFreshHistory() {
+void QtEdit::QueueFreshHistory() {
     if (freshHistoryQueued_) {
         return;
     }
     freshHistoryQueued_ = true;
     // Once Qt has finished the change: it may still place the caret or select what went
     // in (a drop does).
-    QMetaObject::invokeMethod(this, &TEdit::StartFreshHistory, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &QtEdit::StartFreshHistory, Qt::QueuedConnection);
 }
 
-bool TEdit::event(QEvent* event) {
+bool QtEdit::event(QEvent* event) {
     // Input that comes before the queued call (pastes in quick succession) finds the history of
     // the last large change cleared first, so that it never holds more than one of them.
     switch (event->type()) {
@@ -198,7 +209,7 @@ bool TEdit::event(QEvent* event) {
     return QLineEdit::event(event);
 }
 
-void TEdit::StartFreshHistory() {
+void QtEdit::StartFreshHistory() {
     if (!freshHistoryQueued_) {
         return; // done already
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TEdit: a single-line entry field that reports every change of its text.
+// QtEdit: the native part of a TEdit, a single-line entry field that reports every change of its
+// text to its component, which keeps it to one line (platform/Edit.h).
 //
 // The field holds one line. Text that comes in at once (pasted by keys, menu or middle click,
 // dropped, committed by an input method, or set by code or through the accessibility interface)
@@ -14,22 +15,22 @@
 // field. Focus from the keyboard selects the whole text; a mouse click places the caret.
 #pragma once
 
-#include "platform/qt/Dispatch.h"
+#include "platform/Peers.h"
 
 #include <QClipboard>
 #include <QLineEdit>
 
+class TEdit;
+
 #include <string>
 
-class TEdit : public QLineEdit {
+class QtEdit : public QLineEdit, public wingcg::EditPeer {
     Q_OBJECT
 public:
-    explicit TEdit(QWidget* parent = nullptr);
+    QtEdit(QWidget* parent, TEdit* owner);
 
-    // The field's text in UTF-8.
-    std::string Text() const { return text().toStdString(); }
-
-    TNotifyEvent OnChange;
+    std::u16string Text() const override;
+    void SetText(std::u16string_view text) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -39,12 +40,11 @@ private:
     // Puts the clipboard's (or the selection's) first line in, as a paste.
     void PasteLine(QClipboard::Mode mode);
     void NoteCaret();
-    void TextChanged(const QString& text);
+    void TextChanged();
     void QueueFreshHistory();
     void StartFreshHistory();
 
-    // The text as last reported: what the field holds between changes.
-    QString text_;
+    TEdit* owner_;
     // Where the caret, or the start of the selection, stood before the change being reported.
     int caretBefore_ = 0;
     bool freshHistoryQueued_ = false;

@@ -4,6 +4,7 @@
 #include "art/WingArt.h"
 #include "platform/Density.h"
 #include "platform/Exceptions.h"
+#include "platform/Form.h"
 #include "platform/Placement.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Edit.h"
@@ -20,6 +21,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -87,7 +89,7 @@ void ScaleEdges(QWidget* component, const wingcg::ScaleRatio& scale) {
     const QPoint topLeft(scale(r.left()), scale(r.top()));
     // A picture is drawn afresh at the same scale where it can be, so the controls keep their
     // places on it; with AutoSize it takes the size it is shown at.
-    auto* image = qobject_cast<TImage*>(component);
+    auto* image = qobject_cast<QtImage*>(component);
     if (image) {
         image->SetScale(scale.numerator, scale.denominator);
     }
@@ -113,67 +115,64 @@ void ScaleOwnFont(QWidget* component, const wingcg::ScaleRatio& scale) {
 }
 
 void ScaleComponent(QWidget* component, const wingcg::ScaleRatio& scale) {
-    if (qobject_cast<TTabSheet*>(component)) {
+    if (qobject_cast<QtTabSheet*>(component)) {
         return; // placed by its page control
     }
     ScaleEdges(component, scale);
     ScaleOwnFont(component, scale);
     // A label's scaled rectangle gives way to its caption's size in its scaled font.
-    if (auto* label = qobject_cast<TLabel*>(component)) {
+    if (auto* label = qobject_cast<QtLabel*>(component)) {
         label->SetAutoSize(label->AutoSize());
     }
 }
 
 } // namespace
 
-TForm::TForm(const std::string& className, const PublishedMethods& methods,
-             const PublishedDrawings& drawings)
-    : QWidget(nullptr), className_(className) {
+std::unique_ptr<wingcg::FormPeer> wingcg::CreateFormPeer(TForm& form, const Layout& layout,
+                                                         const std::vector<TControl*>& components) {
+    return std::make_unique<QtForm>(form, layout, components);
+}
+
+QtForm::QtForm(TForm& owner, const wingcg::Layout& layout,
+               const std::vector<TControl*>& components)
+    : QWidget(nullptr), owner_(owner) {
     // Positions are stored left to right; a right-to-left language must not mirror them.
     setLayoutDirection(Qt::LeftToRight);
-    layout_ = LoadLayout(className);
-    components_ = BuildLayout(this, layout_, className);
-    BindHandlers(methods, drawings);
+    components_ = BuildLayout(this, layout, owner.ClassName(), components);
+    BindDrawings(layout);
     ScaleForDensity();
     KeepOnScreen();
 }
 
-void TForm::MissingComponent(const char* name) const {
-    ThrowMissingComponent(name, className_);
+wingcg::ControlPeer* QtForm::Control(std::size_t index) const {
+    return index < components_.size() ? dynamic_cast<wingcg::ControlPeer*>(components_[index])
+                                      : nullptr;
 }
 
-TImage::TDrawing TForm::FindDrawing(const std::string& name,
-                                    const PublishedDrawings& drawings) const {
-    const auto published = std::find_if(drawings.begin(), drawings.end(),
-                                        [&](const auto& entry) { return entry.first == name; });
-    if (published != drawings.end()) {
-        return published->second;
-    }
-    if (name == kWingDrawing) {
-        return DrawWingPicture;
-    }
-    throw Exception("Drawing " + name + " of " + className_ + " not found");
+int QtForm::FocusedIndex() const {
+    const QWidget* focused = focusWidget();
+    const auto found = std::find(components_.begin(), components_.end(), focused);
+    return found == components_.end() || !focused->hasFocus()
+               ? -1
+               : static_cast<int>(found - components_.begin());
 }
 
-void TForm::BindHandlers(const PublishedMethods& methods, const PublishedDrawings& drawings) {
-    // The layout's components in creation order, matching components_. Bound after every stored
-    // text is in place, so loading raises nothing.
-    const std::vector<const wingcg::LayoutNode*> nodes = layout_.Components();
+void QtForm::BindDrawings(const wingcg::Layout& layout) {
+    const std::vector<const wingcg::LayoutNode*> nodes = layout.Components();
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        QWidget* const component = components_[i];
-        if (auto* edit = qobject_cast<TEdit*>(component)) {
-            edit->OnChange = StoredHandler(*nodes[i], "OnChange", methods, className_);
-        } else if (auto* button = qobject_cast<TButton*>(component)) {
-            button->OnClick = StoredHandler(*nodes[i], "OnClick", methods, className_);
-        } else if (auto* image = qobject_cast<TImage*>(component)) {
-            if (const std::string name = nodes[i]->Text("Drawing"); !name.empty()) {
-                image->SetDrawing(FindDrawing(name, drawings));
-            }
+        auto* image = qobject_cast<QtImage*>(components_[i]);
+        const std::string name = nodes[i]->Text("Drawing");
+        if (!image || name.empty()) {
+            continue;
         }
+        if (name != kWingDrawing) {
+            throw Exception("Drawing " + name + " of " + owner_.ClassName() + " not found");
+        }
+        image->SetDrawing(DrawWingPicture);
     }
 }
 
-void TForm::ScaleForDensity() {
+void QtForm::ScaleForDensity() {
     QSize client(StoredInt(this, "ClientWidth", width()),
                  StoredInt(this, "ClientHeight", height()));
     ScaleWindowFont(this, StoredInt(this, "PixelsPerInch", kDesignDensity));
@@ -204,7 +203,7 @@ void TForm::ScaleForDensity() {
     move(StoredInt(this, "Left", x()), StoredInt(this, "Top", y()));
 }
 
-void TForm::KeepOnScreen() {
+void QtForm::KeepOnScreen() {
     // The stored place, or where the window is now, with the frame around it once it is known.
     const QPoint place = placedWithFrame_
                              ? pos()
@@ -225,7 +224,7 @@ void TForm::KeepOnScreen() {
     }
 }
 
-bool TForm::event(QEvent* event) {
+bool QtForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The window manager tells the frame's size only once the window is on the screen; the
     // first move or resize after that places the window again with the frame counted.
@@ -244,7 +243,7 @@ bool TForm::event(QEvent* event) {
 // limits are lifted before the answer can arrive, the window asks to be restored once the window
 // system has granted the request, and it takes its one size again when the window system reports
 // it restored (or has not answered at all).
-void TForm::MaximiseRequested(Qt::WindowState state) {
+void QtForm::MaximiseRequested(Qt::WindowState state) {
     if (fixedSize_.isEmpty() || state != Qt::WindowMaximized ||
         maximise_ != MaximiseRequest::None) {
         return;
@@ -260,7 +259,7 @@ void TForm::MaximiseRequested(Qt::WindowState state) {
     });
 }
 
-void TForm::changeEvent(QEvent* event) {
+void QtForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // The window's state here is the one the window system reports.
     if (event->type() != QEvent::WindowStateChange || maximise_ == MaximiseRequest::None) {
@@ -274,7 +273,7 @@ void TForm::changeEvent(QEvent* event) {
     }
 }
 
-void TForm::RestoreLater() {
+void QtForm::RestoreLater() {
     // Queued, so that the request follows the window system's answer that is being handled now.
     QMetaObject::invokeMethod(
         this,
@@ -287,12 +286,12 @@ void TForm::RestoreLater() {
         Qt::QueuedConnection);
 }
 
-void TForm::FinishTurningBack() {
+void QtForm::FinishTurningBack() {
     maximise_ = MaximiseRequest::None;
     setFixedSize(fixedSize_);
 }
 
-void TForm::resizeEvent(QResizeEvent* event) {
+void QtForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The window system may hand a restored window back at the size it had while maximised.
     if (!fixedSize_.isEmpty() && maximise_ == MaximiseRequest::None && size() != fixedSize_ &&
@@ -301,11 +300,11 @@ void TForm::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void TForm::showEvent(QShowEvent* event) {
+void QtForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (windowHandle() && !watchingState_) {
         // The request is seen here as it is made, before any answer of the window system.
-        connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::MaximiseRequested);
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &QtForm::MaximiseRequested);
         watchingState_ = true;
     }
     if (!focusWidget()) {
@@ -313,7 +312,7 @@ void TForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TForm::FocusFirstControl() {
+void QtForm::FocusFirstControl() {
     // The focus chain follows the layout's tab stops.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
@@ -323,26 +322,21 @@ void TForm::FocusFirstControl() {
     }
 }
 
-void TForm::Close() {
-    close();
-}
-
-void TForm::closeEvent(QCloseEvent* event) {
-    if (closeAction_) {
-        closeAction_();
+void QtForm::closeEvent(QCloseEvent* event) {
+    if (owner_.CloseQuery()) {
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    event->accept();
 }
 
-void TForm::keyPressEvent(QKeyEvent* event) {
+void QtForm::keyPressEvent(QKeyEvent* event) {
     // Only keys that the focused control did not take arrive here.
     const QString text = event->text();
     if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier &&
         text.size() == 1 && text[0].isLetterOrNumber()) {
         const QChar key = text[0].toUpper();
-        for (TButton* button : findChildren<TButton*>()) {
+        for (QtButton* button : findChildren<QtButton*>()) {
             if (button->AccelChar() == key && button->isVisible() && button->isEnabled()) {
                 button->click();
                 return;

@@ -36,15 +36,15 @@ void PaintPicture(QPainter& painter, const QImage& picture, const QRect& exposed
 
 } // namespace
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+QtImage::QtImage(QWidget* parent) : QWidget(parent) {}
 
-TImage::~TImage() {
+QtImage::~QtImage() {
     if (pending_.valid()) {
         pending_.wait(); // the drawing owns nothing of ours, but must not outlive the program
     }
 }
 
-void TImage::SetPicture(const QImage& picture) {
+void QtImage::SetPicture(const QImage& picture) {
     picture_ = picture;
     drawn_ = QImage();
     setAttribute(Qt::WA_OpaquePaintEvent, !picture_.hasAlphaChannel());
@@ -53,14 +53,14 @@ void TImage::SetPicture(const QImage& picture) {
     update();
 }
 
-void TImage::SetAutoSize(bool autoSize) {
+void QtImage::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
     if (autoSize_ && !picture_.isNull()) {
         resize(ShownSize());
     }
 }
 
-void TImage::SetDrawing(TDrawing drawing) {
+void QtImage::SetDrawing(TDrawing drawing) {
     drawing_ = std::move(drawing);
     drawn_ = QImage();
     SetAutoSize(autoSize_);
@@ -68,7 +68,7 @@ void TImage::SetDrawing(TDrawing drawing) {
     update();
 }
 
-void TImage::SetScale(int numerator, int denominator) {
+void QtImage::SetScale(int numerator, int denominator) {
     numerator_ = numerator;
     denominator_ = denominator;
     SetAutoSize(autoSize_);
@@ -76,7 +76,7 @@ void TImage::SetScale(int numerator, int denominator) {
     update();
 }
 
-QSize TImage::ShownSize() const {
+QSize QtImage::ShownSize() const {
     if (!drawing_) {
         return picture_.size();
     }
@@ -84,19 +84,19 @@ QSize TImage::ShownSize() const {
             MulDiv(picture_.height(), numerator_, denominator_)};
 }
 
-TImage::DeviceScale TImage::ScaleFor(qreal devicePixelRatio) const {
+QtImage::DeviceScale QtImage::ScaleFor(qreal devicePixelRatio) const {
     // A whole device pixel ratio, the usual case, keeps the ratio exact, so edges round exactly
     // as the layout's do.
     const int quarters = std::max(1, static_cast<int>(std::lround(devicePixelRatio * 4)));
     return {{numerator_ * quarters, denominator_ * 4}, quarters / 4.0};
 }
 
-bool TImage::NeedsDrawing(const DeviceScale& scale) const {
+bool QtImage::NeedsDrawing(const DeviceScale& scale) const {
     // At its own scale the stored picture is the drawing.
     return drawing_ && !picture_.isNull() && !scale.drawn.IsIdentity();
 }
 
-void TImage::StartDrawing() {
+void QtImage::StartDrawing() {
     const DeviceScale scale = ScaleFor(devicePixelRatioF());
     if (!NeedsDrawing(scale) || (pending_.valid() && pendingAt_ == scale) || drawnAt_ == scale) {
         return;
@@ -109,7 +109,7 @@ void TImage::StartDrawing() {
     pendingAt_ = scale;
 }
 
-const QImage& TImage::Drawn(const DeviceScale& scale) {
+const QImage& QtImage::Drawn(const DeviceScale& scale) {
     if (drawn_.isNull() || !(drawnAt_ == scale)) {
         if (pending_.valid() && pendingAt_ == scale) {
             drawn_ = pending_.get();
@@ -122,7 +122,7 @@ const QImage& TImage::Drawn(const DeviceScale& scale) {
     return drawn_;
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void QtImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const DeviceScale scale = ScaleFor(devicePixelRatioF());
     PaintPicture(painter, NeedsDrawing(scale) ? Drawn(scale) : picture_, event->rect());

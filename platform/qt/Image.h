@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TImage: shows a picture from the top-left corner of its rectangle.
+// QtImage: the native part of a TImage, a picture shown from the top-left corner of its
+// rectangle.
 //
 // At the density the layout was made for, the picture is shown at its own pixel size, exactly as
 // stored. When the form scales its layout to a denser screen (SetScale), a picture that has a
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "platform/MulDiv.h"
+#include "platform/Peers.h"
 
 #include <QImage>
 #include <QWidget>
@@ -22,7 +24,7 @@
 #include <functional>
 #include <future>
 
-class TImage : public QWidget {
+class QtImage : public QWidget, public wingcg::ControlPeer {
     Q_OBJECT
     Q_PROPERTY(QImage Picture READ Picture WRITE SetPicture)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
@@ -31,8 +33,8 @@ public:
     // layout rounds its edges. Runs on a thread of its own, so it must touch no widget.
     using TDrawing = std::function<QImage(int numerator, int denominator)>;
 
-    explicit TImage(QWidget* parent = nullptr);
-    ~TImage() override;
+    explicit QtImage(QWidget* parent = nullptr);
+    ~QtImage() override;
 
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);

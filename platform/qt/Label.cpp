@@ -10,9 +10,9 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Q
 
 } // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+QtLabel::QtLabel(QWidget* parent) : QLabel(parent) {}
 
-void TLabel::SetQtCaption(const QString& caption) {
+void QtLabel::SetQtCaption(const QString& caption) {
     if (caption == text()) {
         return;
     }
@@ -20,19 +20,19 @@ void TLabel::SetQtCaption(const QString& caption) {
     AdjustBounds();
 }
 
-void TLabel::SetTransparent(bool transparent) {
+void QtLabel::SetTransparent(bool transparent) {
     if (transparent_ != transparent) {
         transparent_ = transparent;
         update();
     }
 }
 
-void TLabel::SetAutoSize(bool autoSize) {
+void QtLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
     AdjustBounds();
 }
 
-void TLabel::AdjustBounds() {
+void QtLabel::AdjustBounds() {
     if (!autoSize_) {
         return;
     }
@@ -42,14 +42,14 @@ void TLabel::AdjustBounds() {
     resize(metrics.size(kTextFlags, text()).width(), metrics.height());
 }
 
-void TLabel::changeEvent(QEvent* event) {
+void QtLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         AdjustBounds();
     }
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void QtLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // A painter starts in the application's direction; the caption follows the label's own, so
     // "R=" never reads "=R" in a right-to-left language.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TLabel: one line of static text that sizes itself to its caption.
+// QtLabel: the native part of a TLabel, one line of static text that sizes itself to its caption.
 //
 // With AutoSize (the default) the label takes the width and height of its caption in its own
 // font, keeping its left and top edges, whenever the caption or the font changes; setting the
@@ -9,23 +9,28 @@
 // pixel right and down, then in its dark colour in its place. "&" marks the access-key letter.
 #pragma once
 
+#include "platform/Peers.h"
+
 #include <QLabel>
 
 #include <string>
 
-class TLabel : public QLabel {
+class QtLabel : public QLabel, public wingcg::LabelPeer {
     Q_OBJECT
     // The layout sets the caption as Qt's string; the program, as UTF-8.
     Q_PROPERTY(QString Caption READ QtCaption WRITE SetQtCaption)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 public:
-    explicit TLabel(QWidget* parent = nullptr);
+    explicit QtLabel(QWidget* parent = nullptr);
 
     QString QtCaption() const { return text(); }
     void SetQtCaption(const QString& caption);
     // The caption in UTF-8; setting the caption the label already has does nothing.
-    void SetCaption(const std::string& utf8) { SetQtCaption(QString::fromStdString(utf8)); }
+    std::string Caption() const override { return text().toStdString(); }
+    void SetCaption(const std::string& utf8) override {
+        SetQtCaption(QString::fromStdString(utf8));
+    }
 
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/LayoutReader.h"
 
+#include "platform/Button.h"
+#include "platform/Control.h"
+#include "platform/Edit.h"
 #include "platform/Exceptions.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Colors.h"
@@ -28,23 +31,28 @@
 
 namespace {
 
-template <class TComponent> QWidget* CreateComponent(QWidget* parent) {
-    return new TComponent(parent);
+template <class TWidget> QWidget* CreateWidget(QWidget* parent, TControl*) {
+    return new TWidget(parent);
 }
 
-// How to make each component class a layout may name (the reader lets no other through).
+template <class TWidget, class TComponent>
+QWidget* CreateReportingWidget(QWidget* parent, TControl* owner) {
+    return new TWidget(parent, dynamic_cast<TComponent*>(owner));
+}
+
+// The widget for each component class a layout may name (the reader lets no other through).
 struct ComponentClass {
     std::string_view name;
-    QWidget* (*create)(QWidget* parent);
+    QWidget* (*create)(QWidget* parent, TControl* owner);
 };
 
 constexpr ComponentClass kComponentClasses[] = {
-    {"TLabel", CreateComponent<TLabel>},
-    {"TEdit", CreateComponent<TEdit>},
-    {"TButton", CreateComponent<TButton>},
-    {"TImage", CreateComponent<TImage>},
-    {"TPageControl", CreateComponent<TPageControl>},
-    {"TTabSheet", CreateComponent<TTabSheet>},
+    {"TLabel", CreateWidget<QtLabel>},
+    {"TEdit", CreateReportingWidget<QtEdit, TEdit>},
+    {"TButton", CreateReportingWidget<QtButton, TButton>},
+    {"TImage", CreateWidget<QtImage>},
+    {"TPageControl", CreateWidget<QtPageControl>},
+    {"TTabSheet", CreateWidget<QtTabSheet>},
 };
 
 // Qt asks for AR PL UMing's hand-tuned bitmaps at these sizes in device pixels; smoothing would
@@ -129,7 +137,9 @@ public:
         }
     }
 
-    std::vector<QWidget*> Build(const wingcg::Layout& layout) {
+    std::vector<QWidget*> Build(const wingcg::Layout& layout,
+                                const std::vector<TControl*>& owners) {
+        owners_ = owners;
         root_->setObjectName(QString::fromStdString(layout.form.name));
         if (layout.form.geometry) {
             // The form's place is its own affair; the layout gives only its size.
@@ -155,7 +165,13 @@ private:
         if (known == std::end(kComponentClasses)) {
             Fail(QStringLiteral("class %1 not found").arg(QString::fromStdString(node.className)));
         }
-        QWidget* const widget = known->create(parent);
+        TControl* const owner =
+            components_.size() < owners_.size() ? owners_[components_.size()] : nullptr;
+        QWidget* const widget = known->create(parent, owner);
+        if (owner) {
+            // Attached at once: the widget may report to its component while it is being set up.
+            owner->AttachPeer(dynamic_cast<wingcg::ControlPeer*>(widget));
+        }
         widget->setObjectName(QString::fromStdString(node.name));
         components_.push_back(widget);
         if (node.geometry) {
@@ -242,6 +258,7 @@ private:
     std::optional<QFont> applicationFont_; // while the form's font is lent
     std::string className_;
     std::vector<QWidget*> components_; // in creation order
+    std::vector<TControl*> owners_;    // the component each widget is made for, in that order
 };
 
 } // namespace
@@ -281,24 +298,18 @@ StoredFont ParseStoredFont(const QString& text) {
     return StoredFont::Parse(text.toStdString());
 }
 
-wingcg::Layout LoadLayout(const std::string& className) {
+std::string wingcg::StoredLayoutText(const std::string& className) {
     QFile file(QStringLiteral(":/") + QString::fromStdString(className).toUpper());
     if (!file.open(QIODevice::ReadOnly)) {
         throw EResNotFound::ForResource(className);
     }
-    // Resources are stored uncompressed: the bytes are read in place.
-    const uchar* mapped = file.map(0, file.size());
-    const QByteArray bytes = mapped ? QByteArray() : file.readAll();
-    const std::string_view xml =
-        mapped ? std::string_view(reinterpret_cast<const char*>(mapped),
-                                  static_cast<std::size_t>(file.size()))
-               : std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return wingcg::ParseLayout(xml, className);
+    return file.readAll().toStdString();
 }
 
 std::vector<QWidget*> BuildLayout(QWidget* root, const wingcg::Layout& layout,
-                                  const std::string& className) {
-    return LayoutBuilder(root, className).Build(layout);
+                                  const std::string& className,
+                                  const std::vector<TControl*>& components) {
+    return LayoutBuilder(root, className).Build(layout, components);
 }
 
 int StoredInt(const QObject* object, const char* name, int fallback) {

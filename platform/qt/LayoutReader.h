@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The reader of a form's stored layout, and the stored font it shares with the form's scaling.
+// A form's window built from its stored layout, and the stored font it shares with the form's
+// scaling.
 //
-// ReadLayout fills a form from the layout stored under the resource ":/" plus the form's class
-// name in capitals, as the layer's one layout reader (platform/Layout.h) reads it: it creates our
-// component classes by the class names the layout uses, sets the Qt properties they declare,
-// keeps the other settings as dynamic properties, puts each page of a page control under its
-// title, and follows the tab stops. Fonts ("Font") and colours ("Color") are applied as each
-// component is made, so that children made later inherit them just as they inherit Qt's own
-// settings.
+// The layout of a form is stored under the resource ":/" plus the form's class name in capitals
+// (StoredLayoutText) and read by the layer's one layout reader (platform/Layout.h). BuildLayout
+// makes the form's widgets from it: one of our widget classes for each component class the
+// layout names, the Qt properties they declare set, the other settings kept as dynamic
+// properties, each page of a page control under its title, and the tab stops followed. Fonts
+// ("Font") and colours ("Color") are applied as each widget is made, so that children made later
+// inherit them just as they inherit Qt's own settings.
 #pragma once
 
 #include "platform/Layout.h"
@@ -31,14 +32,14 @@ void ApplyStoredFont(QWidget* widget, const StoredFont& font);
 // Parses a font the layout stores; throws Exception for one that is not.
 StoredFont ParseStoredFont(const QString& text);
 
-// The layout stored for the form class. Throws EResNotFound when there is none of that name and
-// Exception when it cannot be read.
-wingcg::Layout LoadLayout(const std::string& className);
+class TControl;
 
-// Builds the layout onto root, the form, and returns the components it created, in the layout's
-// creation order. Throws Exception for a setting that cannot be applied.
+// Builds the layout onto root, the form's window, and returns the widgets it created, in the
+// layout's creation order; components are the components they are made for, in the same order.
+// Throws Exception for a setting that cannot be applied.
 std::vector<QWidget*> BuildLayout(QWidget* root, const wingcg::Layout& layout,
-                                  const std::string& className);
+                                  const std::string& className,
+                                  const std::vector<TControl*>& components);
 
 // A setting the layout stores as a dynamic property, or fallback when the layout has none.
 int StoredInt(const QObject* object, const char* name, int fallback);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The application object and the form: failure reporting, form creation, events and closing.
+#include "platform/Application.h"
 #include "platform/ColorTable.h"
-#include "platform/qt/Application.h"
+#include "platform/Components.h"
 #include "platform/qt/Colors.h"
-#include "platform/qt/Components.h"
+#include "platform/qt/Native.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/TestMain.h"
 
@@ -147,21 +148,21 @@ private slots:
     void layoutIsReadIntoPagesWithoutImagePlugins() {
         TPagesForm form;
         QVERIFY(!ImagePluginLoaded());
-        TPageControl* pages = form.PageControl1;
+        QtPageControl* pages = Native(form.PageControl1);
         QCOMPARE(pages->count(), 2);
-        QCOMPARE(pages->widget(0), form.TabSheet1);
-        QCOMPARE(pages->widget(1), form.TabSheet2);
+        QCOMPARE(pages->widget(0), Native(form.TabSheet1));
+        QCOMPARE(pages->widget(1), Native(form.TabSheet2));
         QCOMPARE(pages->tabText(0), QStringLiteral("First"));
         QCOMPARE(pages->tabText(1), QStringLiteral("Second"));
         QCOMPARE(pages->currentIndex(), 1);
         QCOMPARE(pages->tabPosition(), QTabWidget::South);
-        QCOMPARE(form.Label1->parentWidget(), form.TabSheet1);
-        QCOMPARE(form.Label1->text(), QStringLiteral("One"));
-        QCOMPARE(form.objectName(), QStringLiteral("PagesForm"));
-        QCOMPARE(form.property("Flavour").toString(), QStringLiteral("plain"));
-        const QImage picture = form.Image1->Picture();
+        QCOMPARE(Native(form.Label1)->parentWidget(), Native(form.TabSheet1));
+        QCOMPARE(Native(form.Label1)->text(), QStringLiteral("One"));
+        QCOMPARE(Native(&form)->objectName(), QStringLiteral("PagesForm"));
+        QCOMPARE(Native(&form)->property("Flavour").toString(), QStringLiteral("plain"));
+        const QImage picture = Native(form.Image1)->Picture();
         QCOMPARE(picture.size(), QSize(3, 2));
-        QCOMPARE(form.Image1->size(), QSize(3, 2)); // AutoSize, at the design density
+        QCOMPARE(Native(form.Image1)->size(), QSize(3, 2)); // AutoSize, at the design density
         QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 255));
         QCOMPARE(picture.pixel(1, 0), qRgb(255, 0, 0));
         QCOMPARE(picture.pixel(2, 1), qRgb(255, 0, 0));
@@ -201,11 +202,11 @@ private slots:
         QFETCH(std::function<void()>, failure);
         QFETCH(QString, expectedText);
         TProbeForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Native(&form)->show();
+        QVERIFY(QTest::qWaitForWindowActive(Native(&form)));
         form.onClick = failure;
 
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Native(form.Button1), Qt::LeftButton);
 
         expectedBoxes_ = expectedText.isEmpty() ? 0 : 1;
         QCOMPARE(watcher_->boxes.size(), expectedBoxes_);
@@ -217,45 +218,45 @@ private slots:
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QCOMPARE(box.format, Qt::PlainText);
             QCOMPARE(box.modality, Qt::ApplicationModal);
-            QCOMPARE(box.parent.data(), &form);
+            QCOMPARE(box.parent.data(), static_cast<QWidget*>(Native(&form)));
         }
         // The form goes on working after the report.
         form.onClick = nullptr;
-        QTest::keyClick(form.Edit1, Qt::Key_7);
+        QTest::keyClick(Native(form.Edit1), Qt::Key_7);
         QCOMPARE(form.changes, 1);
     }
 
     void windowIsBlockedWhileTheBoxIsOpen() {
         TProbeForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Native(&form)->show();
+        QVERIFY(QTest::qWaitForWindowActive(Native(&form)));
         form.onClick = [] { throw EZeroDivide(); };
-        form.Edit1->setFocus();
+        Native(form.Edit1)->setFocus();
         bool blocked = false;
         watcher_->whileOpen = [&](QMessageBox* box) {
             // Input to the form goes nowhere while the box is up: the key is sent as the window
             // system would send it, where modality is enforced.
             blocked = QApplication::activeModalWidget() == box;
-            QTest::keyClick(form.windowHandle(), Qt::Key_5);
+            QTest::keyClick(Native(&form)->windowHandle(), Qt::Key_5);
         };
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Native(form.Button1), Qt::LeftButton);
         expectedBoxes_ = 1;
         QVERIFY(blocked);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("0"));
-        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QCOMPARE(Native(form.Edit1)->text(), QStringLiteral("0"));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Native(&form)));
     }
 
     void assignedExceptionEventReplacesTheBox() {
         TProbeForm form;
         form.onClick = [] { throw EZeroDivide(); };
-        QObject* sender = nullptr;
+        TObject* sender = nullptr;
         std::string message;
-        Application->OnException = [&](QObject* s, const Exception& e) {
+        Application->OnException = [&](TObject* s, const Exception& e) {
             sender = s;
             message = e.Message();
         };
-        form.Button1->click();
-        QCOMPARE(sender, form.Button1);
+        Native(form.Button1)->click();
+        QCOMPARE(sender, static_cast<TObject*>(form.Button1));
         QCOMPARE(message, std::string("Floating point division by zero"));
     }
 
@@ -269,48 +270,48 @@ private slots:
 
     void fieldRaisesChangeOncePerChangeOfItsText() {
         TProbeForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Native(&form)->show();
+        QVERIFY(QTest::qWaitForWindowActive(Native(&form)));
         QCOMPARE(form.changes, 0); // the stored "0" was applied before the handler was bound
-        form.Edit1->setText(QStringLiteral("0"));
+        Native(form.Edit1)->setText(QStringLiteral("0"));
         QCOMPARE(form.changes, 0);
-        form.Edit1->setText(QStringLiteral("1"));
+        Native(form.Edit1)->setText(QStringLiteral("1"));
         QCOMPARE(form.changes, 1);
-        form.Edit1->setFocus();
-        QTest::keyClick(form.Edit1, Qt::Key_2);
+        Native(form.Edit1)->setFocus();
+        QTest::keyClick(Native(form.Edit1), Qt::Key_2);
         QCOMPARE(form.changes, 2);
         QGuiApplication::clipboard()->setText(QStringLiteral("345"));
-        form.Edit1->selectAll();
-        QTest::keyClick(form.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("345"));
+        Native(form.Edit1)->selectAll();
+        QTest::keyClick(Native(form.Edit1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Native(form.Edit1)->text(), QStringLiteral("345"));
         QCOMPARE(form.changes, 3);
-        QTest::keyClick(form.Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
+        QTest::keyClick(Native(form.Edit1), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Native(form.Edit1)->text(), QStringLiteral("12"));
         QCOMPARE(form.changes, 4);
     }
 
     // Tab follows the layout's list of tab stops, not the order the layout makes the controls in.
     void tabFollowsTheStoredTabStops() {
         TProbeForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.Edit1->hasFocus());
-        for (QWidget* expected :
-             std::initializer_list<QWidget*>{form.Edit2, form.Button1, form.Edit1}) {
+        Native(&form)->show();
+        QVERIFY(QTest::qWaitForWindowActive(Native(&form)));
+        QVERIFY(Native(form.Edit1)->hasFocus());
+        for (QWidget* expected : std::initializer_list<QWidget*>{
+                 Native(form.Edit2), Native(form.Button1), Native(form.Edit1)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY2(expected->hasFocus(), qPrintable(expected->objectName()));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(form.Button1->hasFocus());
+        QVERIFY(Native(form.Button1)->hasFocus());
     }
 
     void disabledLabelIsEngraved() {
         TProbeForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Label1->size(), QSize(30, 12)); // sized to "Probe" in the window font
-        const QImage image = form.Label1->grab().toImage();
-        const QRgb face = form.palette().color(QPalette::Window).rgb();
+        Native(&form)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Native(&form)));
+        QCOMPARE(Native(form.Label1)->size(), QSize(30, 12)); // sized to "Probe" in the window font
+        const QImage image = Native(form.Label1)->grab().toImage();
+        const QRgb face = Native(&form)->palette().color(QPalette::Window).rgb();
         const QRgb highlight = QApplication::palette().color(QPalette::Light).rgb();
         const QRgb shadow = QApplication::palette().color(QPalette::Dark).rgb();
         int highlights = 0;
@@ -339,15 +340,15 @@ private slots:
     // The program reads the fields and writes the labels in UTF-8.
     void textsCrossTheLayerInUtf8() {
         TProbeForm form;
-        form.Edit1->setText(QStringLiteral("中 1"));
+        Native(form.Edit1)->setText(QStringLiteral("中 1"));
         QCOMPARE(form.Edit1->Text(), std::string("\xE4\xB8\xAD 1"));
         form.Label1->SetCaption("\xE9\x87\x8D\xE5\xBF\x83");
-        QCOMPARE(form.Label1->text(), QStringLiteral("重心"));
-        QCOMPARE(form.Label1->size(), QSize(24, 12)); // sized to its new caption
+        QCOMPARE(Native(form.Label1)->text(), QStringLiteral("重心"));
+        QCOMPARE(Native(form.Label1)->size(), QSize(24, 12)); // sized to its new caption
         // The caption it already has changes nothing, not even a size given since.
-        form.Label1->resize(5, 5);
+        Native(form.Label1)->resize(5, 5);
         form.Label1->SetCaption("\xE9\x87\x8D\xE5\xBF\x83");
-        QCOMPARE(form.Label1->size(), QSize(5, 5));
+        QCOMPARE(Native(form.Label1)->size(), QSize(5, 5));
     }
 
     // Every colour name a layout may use resolves: a fixed colour to its own value, a system
@@ -440,7 +441,7 @@ private slots:
         const QFont before = QApplication::font();
         {
             TProbeForm form;
-            QVERIFY(form.font() != before);
+            QVERIFY(Native(&form)->font() != before);
         }
         QCOMPARE(QApplication::font(), before);
         layoutUnderTest = "TUnknownClassForm";
@@ -485,10 +486,10 @@ private slots:
 
     void closingAFormThatIsNotTheMainFormHidesIt() {
         TProbeForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Native(&form)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Native(&form)));
         form.Close();
-        QVERIFY(!form.isVisible());
+        QVERIFY(!Native(&form)->isVisible());
     }
 
     // Runs last: the first form created through the application object stays the main form.
@@ -503,16 +504,16 @@ private slots:
         Application->CreateForm(ProbeForm);
         QVERIFY(ProbeForm->referenceSetWhileLoading);
         QCOMPARE(static_cast<TForm*>(ProbeForm), Application->MainForm());
-        QVERIFY(!ProbeForm->isVisible());
+        QVERIFY(!Native(ProbeForm)->isVisible());
 
         QTimer::singleShot(0, [] {
-            QVERIFY(ProbeForm->isVisible());
+            QVERIFY(Native(ProbeForm)->isVisible());
             ProbeForm->Close();
         });
         guard.start(5000);
         Application->Run();
         QVERIFY(!timedOut);
-        QVERIFY(ProbeForm->isVisible()); // it goes with the application object, not before
+        QVERIFY(Native(ProbeForm)->isVisible()); // it goes with the application object, not before
     }
 };
 

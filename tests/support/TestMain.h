@@ -3,7 +3,7 @@
 // tests see the same title, font mapping and density handling as the user does.
 #pragma once
 
-#include "platform/qt/Application.h"
+#include "platform/Application.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -2,6 +2,7 @@
 // The main window as the user meets it: its stored layout, the live result, the error box, the
 // keyboard, and the whole page, picture included, on denser screens.
 #include "art/WingArt.h"
+#include "platform/qt/Native.h"
 #include "tests/art/PictureControls.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/StoredLayout.h"
@@ -68,6 +69,16 @@ class MainWindowTest : public QObject {
 
     QWidget* Focused() const { return QApplication::focusWidget(); }
 
+    // The layer's component of that name, as the program sees it.
+    template <class T> T* LayerComponent(const QString& name) const {
+        for (const auto& component : form_->Components()) {
+            if (QString::fromStdString(component->Name()) == name) {
+                return dynamic_cast<T*>(component.get());
+            }
+        }
+        return nullptr;
+    }
+
     // What a screen reader reads from a field.
     static QString AccessibleText(QWidget* field) {
         return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value);
@@ -75,8 +86,8 @@ class MainWindowTest : public QObject {
 
     // R = 30 once Edit1 reads it, with S = 20 and T = 15.
     void SetSAndT() {
-        form_->Edit2->setText(QStringLiteral("20"));
-        form_->Edit3->setText(QStringLiteral("15"));
+        Native(form_->Edit2)->setText(QStringLiteral("20"));
+        Native(form_->Edit3)->setText(QStringLiteral("15"));
     }
 
 private slots:
@@ -85,8 +96,8 @@ private slots:
         expectedBoxes_ = 0;
         changes_ = 0;
         form_ = new TForm1();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_));
+        Native(form_)->show();
+        QVERIFY(QTest::qWaitForWindowActive(Native(form_)));
     }
 
     void cleanup() {
@@ -97,28 +108,28 @@ private slots:
     }
 
     void startsEmptyWithFocusOnTheTab() {
-        QCOMPARE(form_->Edit1->text(), QStringLiteral("0"));
-        QCOMPARE(form_->Edit2->text(), QStringLiteral("0"));
-        QCOMPARE(form_->Edit3->text(), QStringLiteral("0"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=?"));
-        QVERIFY(form_->PageControl1->hasFocus());
-        QCOMPARE(form_->PageControl1->currentWidget(), form_->TabSheet1);
-        QCOMPARE(form_->PageControl1->count(), 1);
+        QCOMPARE(Native(form_->Edit1)->text(), QStringLiteral("0"));
+        QCOMPARE(Native(form_->Edit2)->text(), QStringLiteral("0"));
+        QCOMPARE(Native(form_->Edit3)->text(), QStringLiteral("0"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=?"));
+        QVERIFY(Native(form_->PageControl1)->hasFocus());
+        QCOMPARE(Native(form_->PageControl1)->currentWidget(), Native(form_->TabSheet1));
+        QCOMPARE(Native(form_->PageControl1)->count(), 1);
     }
 
     void typingShowsEveryIntermediateResult() {
         CountChanges();
         QTest::keyClick(Focused(), Qt::Key_Tab);
-        QCOMPARE(Focused(), form_->Edit1);
+        QCOMPARE(Focused(), Native(form_->Edit1));
         const struct {
-            TEdit* field;
+            QtEdit* field;
             char key;
             const char* caption;
         } steps[] = {
-            {form_->Edit1, '3', "CG=?"},    {form_->Edit1, '0', "CG=?"},
-            {form_->Edit2, '2', "CG=?"},    {form_->Edit2, '0', "CG=?"},
-            {form_->Edit3, '1', "CG=11.9"}, // 30, 20, 1
-            {form_->Edit3, '5', "CG=14.7"}, // 30, 20, 15
+            {Native(form_->Edit1), '3', "CG=?"},    {Native(form_->Edit1), '0', "CG=?"},
+            {Native(form_->Edit2), '2', "CG=?"},    {Native(form_->Edit2), '0', "CG=?"},
+            {Native(form_->Edit3), '1', "CG=11.9"}, // 30, 20, 1
+            {Native(form_->Edit3), '5', "CG=14.7"}, // 30, 20, 15
         };
         int typed = 0;
         for (const auto& step : steps) {
@@ -128,19 +139,19 @@ private slots:
             }
             QTest::keyClick(step.field, step.key);
             QCOMPARE(changes_, ++typed);
-            QCOMPARE(form_->LabelCG->text(), QString::fromLatin1(step.caption));
+            QCOMPARE(Native(form_->LabelCG)->text(), QString::fromLatin1(step.caption));
         }
-        QCOMPARE(form_->Edit1->text(), QStringLiteral("30"));
-        QCOMPARE(form_->Edit2->text(), QStringLiteral("20"));
-        QCOMPARE(form_->Edit3->text(), QStringLiteral("15"));
+        QCOMPARE(Native(form_->Edit1)->text(), QStringLiteral("30"));
+        QCOMPARE(Native(form_->Edit2)->text(), QStringLiteral("20"));
+        QCOMPARE(Native(form_->Edit3)->text(), QStringLiteral("15"));
         // The result grows to the right from its stored left edge: 42 x 12 at 96 dpi.
-        const int measured = QFontMetrics(form_->font()).height();
-        const QFontMetrics metrics(form_->LabelCG->font());
-        QCOMPARE(form_->LabelCG->geometry(),
+        const int measured = QFontMetrics(Native(form_)->font()).height();
+        const QFontMetrics metrics(Native(form_->LabelCG)->font());
+        QCOMPARE(Native(form_->LabelCG)->geometry(),
                  QRect(Scaled(216, measured), Scaled(112, measured),
                        metrics.horizontalAdvance(QStringLiteral("CG=14.7")), metrics.height()));
         if (AtDesignDensity()) {
-            QCOMPARE(form_->LabelCG->size(), QSize(42, 12));
+            QCOMPARE(Native(form_->LabelCG)->size(), QSize(42, 12));
         }
     }
 
@@ -153,40 +164,40 @@ private slots:
 
     void emptyingAnyFieldShowsQuestionMark() {
         QFETCH(QString, field);
-        form_->Edit1->setText(QStringLiteral("30"));
-        form_->Edit2->setText(QStringLiteral("20"));
-        form_->Edit3->setText(QStringLiteral("15"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
-        auto* edit = form_->findChild<TEdit*>(field);
+        Native(form_->Edit1)->setText(QStringLiteral("30"));
+        Native(form_->Edit2)->setText(QStringLiteral("20"));
+        Native(form_->Edit3)->setText(QStringLiteral("15"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=14.7"));
+        auto* edit = Native(form_)->findChild<QtEdit*>(field);
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString());
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=?"));
-        QCOMPARE(form_->LabelCG->size(), QSize(24, 12));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=?"));
+        QCOMPARE(Native(form_->LabelCG)->size(), QSize(24, 12));
     }
 
     void pasteOverSelectionRunsTheHandlerOnce() {
-        form_->Edit2->setText(QStringLiteral("20"));
-        form_->Edit3->setText(QStringLiteral("15"));
+        Native(form_->Edit2)->setText(QStringLiteral("20"));
+        Native(form_->Edit3)->setText(QStringLiteral("15"));
         CountChanges();
         QGuiApplication::clipboard()->setText(QStringLiteral("30"));
-        form_->Edit1->setFocus(Qt::TabFocusReason);
-        QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
-        QTest::keyClick(form_->Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form_->Edit1->text(), QStringLiteral("30"));
+        Native(form_->Edit1)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Native(form_->Edit1)->selectedText(), QStringLiteral("0"));
+        QTest::keyClick(Native(form_->Edit1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Native(form_->Edit1)->text(), QStringLiteral("30"));
         QCOMPARE(changes_, 1);
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=14.7"));
     }
 
     void divisionByZeroShowsOneBoxAndKeepsTheResult() {
-        form_->Edit1->setText(QStringLiteral("1"));
-        form_->Edit2->setText(QStringLiteral("5"));
-        form_->Edit3->setText(QStringLiteral("2"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=3.2"));
+        Native(form_->Edit1)->setText(QStringLiteral("1"));
+        Native(form_->Edit2)->setText(QStringLiteral("5"));
+        Native(form_->Edit3)->setText(QStringLiteral("2"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=3.2"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("-1"));
-        form_->Edit3->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form_->Edit3, Qt::Key_V, Qt::ControlModifier);
+        Native(form_->Edit3)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Native(form_->Edit3), Qt::Key_V, Qt::ControlModifier);
 
         expectedBoxes_ = 1;
         QCOMPARE(watcher_->boxes.size(), expectedBoxes_);
@@ -194,13 +205,13 @@ private slots:
         QCOMPARE(box.title, QString::fromStdString(Application->Title()));
         QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
         QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(form_->Edit3->text(), QStringLiteral("-1"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=3.2"));
+        QCOMPARE(Native(form_->Edit3)->text(), QStringLiteral("-1"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=3.2"));
 
         // The next change computes afresh from all three fields.
-        form_->Edit3->selectAll();
-        QTest::keyClicks(form_->Edit3, QStringLiteral("15"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=5.7"));
+        Native(form_->Edit3)->selectAll();
+        QTest::keyClicks(Native(form_->Edit3), QStringLiteral("15"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=5.7"));
     }
 
     // Text that comes in at once keeps what stands before its first control character; what
@@ -290,7 +301,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, changes);
         SetSAndT();
-        TEdit* edit = form_->Edit1;
+        QtEdit* edit = Native(form_->Edit1);
         edit->setText(before);
         CountChanges();
         edit->setFocus(Qt::TabFocusReason); // selects the whole text
@@ -325,7 +336,7 @@ private slots:
         }
         QCOMPARE(edit->text(), text);
         QCOMPARE(AccessibleText(edit), text);
-        QCOMPARE(form_->LabelCG->text(), caption);
+        QCOMPARE(Native(form_->LabelCG)->text(), caption);
         QCOMPARE(changes_, changes);
     }
 
@@ -345,7 +356,7 @@ private slots:
         QFETCH(QString, input);
         SetSAndT();
         CountChanges();
-        TEdit* edit = form_->Edit1;
+        QtEdit* edit = Native(form_->Edit1);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
         if (how == u"value") {
             accessible->setText(QAccessible::Value, input);
@@ -357,7 +368,7 @@ private slots:
         }
         QCOMPARE(edit->text(), QStringLiteral("30"));
         QCOMPARE(AccessibleText(edit), QStringLiteral("30"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=14.7"));
         QCOMPARE(changes_, 1);
     }
 
@@ -366,7 +377,7 @@ private slots:
     // where the paste left it, and typing builds the history up again.
     void undoCoversTypedEdits() {
         SetSAndT();
-        TEdit* edit = form_->Edit1;
+        QtEdit* edit = Native(form_->Edit1);
         QTest::keyClick(Focused(), Qt::Key_Tab);
         QCOMPARE(Focused(), edit);
         QTest::keyClicks(edit, QStringLiteral("30"));
@@ -374,7 +385,7 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("3"));
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QStringLiteral("30"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=14.7"));
 
         // A short paste is a step of its own, whether it was cut to its first line or not; so
         // is the typing before it.
@@ -418,13 +429,13 @@ private slots:
     // While the error box is open no field changes, whichever way it is tried, and no second box
     // stacks on the first; once it is closed, the same ways work again.
     void fieldsTakeNoChangeUnderTheErrorBox() {
-        form_->Edit1->setText(QStringLiteral("1"));
-        form_->Edit2->setText(QStringLiteral("5"));
-        form_->Edit3->setText(QStringLiteral("2"));
+        Native(form_->Edit1)->setText(QStringLiteral("1"));
+        Native(form_->Edit2)->setText(QStringLiteral("5"));
+        Native(form_->Edit3)->setText(QStringLiteral("2"));
         CountChanges();
-        QAccessibleInterface* r = QAccessible::queryAccessibleInterface(form_->Edit1);
-        QAccessibleInterface* s = QAccessible::queryAccessibleInterface(form_->Edit2);
-        QAccessibleInterface* t = QAccessible::queryAccessibleInterface(form_->Edit3);
+        QAccessibleInterface* r = QAccessible::queryAccessibleInterface(Native(form_->Edit1));
+        QAccessibleInterface* s = QAccessible::queryAccessibleInterface(Native(form_->Edit2));
+        QAccessibleInterface* t = QAccessible::queryAccessibleInterface(Native(form_->Edit3));
         QStringList underTheBox;
         watcher_->whileOpen = [&](QMessageBox*) {
             // S first: R = -T still holds, so a change that got through would fail again.
@@ -432,27 +443,27 @@ private slots:
             r->editableTextInterface()->insertText(0, QStringLiteral("7"));
             t->editableTextInterface()->replaceText(0, t->textInterface()->characterCount(),
                                                     QStringLiteral("15"));
-            form_->Edit2->setText(QStringLiteral("8"));
+            Native(form_->Edit2)->setText(QStringLiteral("8"));
             // A paste by keyboard, sent as the window system would send it.
-            QTest::keyClick(form_->windowHandle(), Qt::Key_V, Qt::ControlModifier);
-            underTheBox = {form_->Edit1->text(), form_->Edit2->text(), form_->Edit3->text(),
-                           AccessibleText(form_->Edit2)};
+            QTest::keyClick(Native(form_)->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+            underTheBox = {Native(form_->Edit1)->text(), Native(form_->Edit2)->text(),
+                           Native(form_->Edit3)->text(), AccessibleText(Native(form_->Edit2))};
         };
         QGuiApplication::clipboard()->setText(QStringLiteral("-1"));
-        form_->Edit3->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form_->Edit3, Qt::Key_V, Qt::ControlModifier);
+        Native(form_->Edit3)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Native(form_->Edit3), Qt::Key_V, Qt::ControlModifier);
 
         expectedBoxes_ = 1;
         QCOMPARE(watcher_->boxes.size(), expectedBoxes_);
         QCOMPARE(underTheBox, (QStringList{"1", "5", "-1", "5"}));
         QCOMPARE(changes_, 1); // the paste that opened the box
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=3.2"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=3.2"));
         watcher_->whileOpen = nullptr;
 
         t->setText(QAccessible::Value, QStringLiteral("15"));
-        QCOMPARE(form_->Edit3->text(), QStringLiteral("15"));
+        QCOMPARE(Native(form_->Edit3)->text(), QStringLiteral("15"));
         QCOMPARE(changes_, 2);
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=5.7"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=5.7"));
     }
 
     void keys_data() {
@@ -488,23 +499,24 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, closes);
         QFETCH(QString, edit1Text);
-        auto* target = form_->findChild<QWidget*>(focus);
+        auto* target = Native(form_)->findChild<QWidget*>(focus);
         target->setFocus(Qt::MouseFocusReason); // a click leaves the text unselected
-        if (auto* edit = qobject_cast<TEdit*>(target)) {
+        if (auto* edit = qobject_cast<QtEdit*>(target)) {
             edit->setCursorPosition(0);
         }
         QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(form_->Edit1->text(), edit1Text);
-        QTRY_COMPARE(!form_->isVisible(), closes);
+        QCOMPARE(Native(form_->Edit1)->text(), edit1Text);
+        QTRY_COMPARE(!Native(form_)->isVisible(), closes);
     }
 
     void tabCyclesThroughTheControls() {
-        const std::vector<QWidget*> forward = {form_->Edit1, form_->Edit2, form_->Edit3,
-                                               form_->Button1, form_->PageControl1};
+        const std::vector<QWidget*> forward = {Native(form_->Edit1), Native(form_->Edit2),
+                                               Native(form_->Edit3), Native(form_->Button1),
+                                               Native(form_->PageControl1)};
         for (QWidget* expected : forward) {
             QTest::keyClick(Focused(), Qt::Key_Tab);
             QVERIFY2(expected->hasFocus(), qPrintable(expected->objectName()));
-            if (auto* edit = qobject_cast<TEdit*>(expected)) {
+            if (auto* edit = qobject_cast<QtEdit*>(expected)) {
                 QCOMPARE(edit->selectedText(), edit->text()); // focus by keyboard selects all
             }
         }
@@ -569,15 +581,15 @@ private slots:
         QFETCH(QString, style);
         QFETCH(QColor, color);
         QFETCH(bool, transparent);
-        auto* widget = form_->findChild<QWidget*>(name);
+        auto* widget = Native(form_)->findChild<QWidget*>(name);
         QVERIFY(widget);
-        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+        QCOMPARE(QString::fromStdString(LayerComponent<TControl>(name)->ClassName()), className);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
 
-        const int measured = QFontMetrics(form_->font()).height();
+        const int measured = QFontMetrics(Native(form_)->font()).height();
         const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
         // The window font follows the density; its measured height then scales the layout.
-        QCOMPARE(form_->font().pixelSize(), (12 * dpi + 48) / 96);
+        QCOMPARE(Native(form_)->font().pixelSize(), (12 * dpi + 48) / 96);
         const QRect expected(
             Scaled(rect.left(), measured), Scaled(rect.top(), measured),
             Scaled(rect.left() + rect.width(), measured) - Scaled(rect.left(), measured),
@@ -596,17 +608,17 @@ private slots:
             QCOMPARE(widget->geometry(), expected);
         }
 
-        if (auto* label = qobject_cast<TLabel*>(widget)) {
+        if (auto* label = qobject_cast<QtLabel*>(widget)) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->Transparent(), transparent);
             QCOMPARE(label->isEnabled(), name != u"Label1");
-        } else if (auto* edit = qobject_cast<TEdit*>(widget)) {
+        } else if (auto* edit = qobject_cast<QtEdit*>(widget)) {
             QCOMPARE(edit->text(), text);
             QVERIFY(!edit->hasFrame());
-            QVERIFY(edit->OnChange);
-        } else if (auto* button = qobject_cast<TButton*>(widget)) {
+            QVERIFY(LayerComponent<TEdit>(name)->OnChange);
+        } else if (auto* button = qobject_cast<QtButton*>(widget)) {
             QCOMPARE(button->text(), text);
-            QVERIFY(button->OnClick);
+            QVERIFY(LayerComponent<TButton>(name)->OnClick);
             QVERIFY(!button->isDefault() && !button->autoDefault());
         }
         if (fontHeight > 0) {
@@ -616,7 +628,7 @@ private slots:
             // others use, follows the density itself.
             const bool ownFont = widget->property("Font").isValid();
             QCOMPARE(font.pixelSize(),
-                     ownFont ? Scaled(fontHeight, measured) : form_->font().pixelSize());
+                     ownFont ? Scaled(fontHeight, measured) : Native(form_)->font().pixelSize());
             QCOMPARE(font.bold(), style.contains(u'b'));
             QCOMPARE(font.underline(), style.contains(u'u'));
             QCOMPARE(widget->palette().color(QPalette::WindowText), color);
@@ -628,12 +640,13 @@ private slots:
     // characters; eleven reach the CG arrow. The room and the white under it are those the
     // picture's own tests check at every scale (tests/art/ScaledWingTest.cpp).
     void pictureScalesWithTheControls() {
-        const int measured = QFontMetrics(form_->font()).height();
-        QCOMPARE(form_->Image1->pos(), QPoint(0, 0));
-        QCOMPARE(form_->Image1->size(), QSize(Scaled(636, measured), Scaled(318, measured)));
-        QVERIFY(form_->TabSheet1->rect().contains(form_->Image1->geometry()));
-        const QImage shown = Shown(form_->Image1);
-        QCOMPARE(shown.deviceIndependentSize().toSize(), form_->Image1->size());
+        const int measured = QFontMetrics(Native(form_)->font()).height();
+        QCOMPARE(Native(form_->Image1)->pos(), QPoint(0, 0));
+        QCOMPARE(Native(form_->Image1)->size(),
+                 QSize(Scaled(636, measured), Scaled(318, measured)));
+        QVERIFY(Native(form_->TabSheet1)->rect().contains(Native(form_->Image1)->geometry()));
+        const QImage shown = Shown(Native(form_->Image1));
+        QCOMPARE(shown.deviceIndependentSize().toSize(), Native(form_->Image1)->size());
         // The text height in the picture's own pixels.
         const qreal ratio = shown.devicePixelRatio();
         const int m = qRound(measured * ratio);
@@ -641,7 +654,7 @@ private slots:
             // The committed bitmap pixel for pixel at 96 dpi, else the drawing at the layout's
             // scale; pictureIsDrawnAtTheDevicePixelRatio checks denser device pixels.
             const QImage expected =
-                m == 12 ? form_->Image1->Picture()
+                m == 12 ? Native(form_->Image1)->Picture()
                         : wingart::ToImage(wingart::DrawWing({m, 12}), wingart::WingPalette);
             QCOMPARE(shown, expected.convertToFormat(QImage::Format_RGB32));
         }
@@ -653,7 +666,8 @@ private slots:
         // picture's device pixels; LabelCG's room is that of its longest result.
         const auto room = [m, this](QWidget* control) {
             return arttest::Placed(m, arttest::FindOnPicture(control->objectName()),
-                                   control == form_->LabelCG ? arttest::LongestCgResult : 0);
+                                   control == Native(form_->LabelCG) ? arttest::LongestCgResult
+                                                                     : 0);
         };
         // Empty when the control lies within its room, else where each stands.
         const auto outside = [&](QWidget* control) {
@@ -673,56 +687,60 @@ private slots:
                 .arg(free.width())
                 .arg(free.height());
         };
-        for (QWidget* control : form_->TabSheet1->findChildren<QWidget*>()) {
-            if (qobject_cast<TLabel*>(control) || qobject_cast<TEdit*>(control)) {
+        for (QWidget* control : Native(form_->TabSheet1)->findChildren<QWidget*>()) {
+            if (qobject_cast<QtLabel*>(control) || qobject_cast<QtEdit*>(control)) {
                 QVERIFY2(outside(control).isEmpty(), qPrintable(outside(control)));
             }
         }
-        form_->Edit1->setText(QStringLiteral("30"));
-        form_->Edit2->setText(QStringLiteral("20"));
-        form_->Edit3->setText(QStringLiteral("15"));
-        QCOMPARE(form_->LabelCG->text(), QStringLiteral("CG=14.7"));
-        QVERIFY2(outside(form_->LabelCG).isEmpty(), qPrintable(outside(form_->LabelCG)));
+        Native(form_->Edit1)->setText(QStringLiteral("30"));
+        Native(form_->Edit2)->setText(QStringLiteral("20"));
+        Native(form_->Edit3)->setText(QStringLiteral("15"));
+        QCOMPARE(Native(form_->LabelCG)->text(), QStringLiteral("CG=14.7"));
+        QVERIFY2(outside(Native(form_->LabelCG)).isEmpty(),
+                 qPrintable(outside(Native(form_->LabelCG))));
         // Left of the CG arrow there is room for ten characters of result, not eleven: the
         // eleventh reaches the arrow's shaft on the label's top row.
-        form_->LabelCG->SetCaption("CG=12345.6");
-        QVERIFY2(outside(form_->LabelCG).isEmpty(), qPrintable(outside(form_->LabelCG)));
-        form_->LabelCG->SetCaption("CG=123456.7");
+        Native(form_->LabelCG)->SetCaption("CG=12345.6");
+        QVERIFY2(outside(Native(form_->LabelCG)).isEmpty(),
+                 qPrintable(outside(Native(form_->LabelCG))));
+        Native(form_->LabelCG)->SetCaption("CG=123456.7");
         const QPoint shaft(arttest::ScaleEdge(arttest::CgArrowColumn, m),
-                           room(form_->LabelCG).top());
-        QVERIFY(DevicePixels(form_->LabelCG->geometry(), ratio).contains(shaft));
+                           room(Native(form_->LabelCG)).top());
+        QVERIFY(DevicePixels(Native(form_->LabelCG)->geometry(), ratio).contains(shaft));
     }
 
     // On a screen with two or more device pixels to each pixel of the layout (Wayland's scaled
     // outputs), the picture is drawn at the device's resolution, not enlarged.
     void pictureIsDrawnAtTheDevicePixelRatio() {
-        const qreal ratio = form_->Image1->devicePixelRatioF();
+        const qreal ratio = Native(form_->Image1)->devicePixelRatioF();
         if (ratio == 1) {
             QSKIP("one device pixel to each pixel of the layout here");
         }
-        const int measured = QFontMetrics(form_->font()).height();
+        const int measured = QFontMetrics(Native(form_)->font()).height();
         const int deviceScale = qRound(measured * ratio);
         QImage expected =
             wingart::ToImage(wingart::DrawWing({deviceScale, 12}), wingart::WingPalette)
                 .convertToFormat(QImage::Format_RGB32);
         expected.setDevicePixelRatio(ratio);
-        QCOMPARE(Shown(form_->Image1), expected);
+        QCOMPARE(Shown(Native(form_->Image1)), expected);
     }
 
     // Where the picture does not reach, the page shows the window's button-face colour, not a
     // shade of the style's own.
     void pageShowsTheWindowColourAroundThePicture() {
         // As the screen shows it: the page drawn inside its page control.
-        const QImage control = Shown(form_->PageControl1);
-        const QRect page =
-            DeviceRect(QRect(form_->TabSheet1->mapTo(form_->PageControl1, QPoint(0, 0)),
-                             form_->TabSheet1->size()),
-                       control);
-        const QRect picture =
-            DeviceRect(form_->Image1->geometry().translated(
-                           form_->TabSheet1->mapTo(form_->PageControl1, QPoint(0, 0))),
-                       control);
-        const QRgb face = form_->palette().color(QPalette::Window).rgb();
+        const QImage control = Shown(Native(form_->PageControl1));
+        const QRect page = DeviceRect(
+            QRect(Native(form_->TabSheet1)->mapTo(Native(form_->PageControl1), QPoint(0, 0)),
+                  Native(form_->TabSheet1)->size()),
+            control);
+        const QRect picture = DeviceRect(
+            Native(form_->Image1)
+                ->geometry()
+                .translated(
+                    Native(form_->TabSheet1)->mapTo(Native(form_->PageControl1), QPoint(0, 0))),
+            control);
+        const QRgb face = Native(form_)->palette().color(QPalette::Window).rgb();
         QVERIFY(page.width() > picture.width() || page.height() > picture.height());
         for (int y = page.top(); y <= page.bottom(); ++y) {
             for (int x = page.left(); x <= page.right(); ++x) {
@@ -739,7 +757,7 @@ private slots:
     // The face's hand-tuned bitmaps serve sizes of 11 to 16 pixels, drawn in two levels; larger
     // text is drawn smooth from the outlines.
     void textIsSharpAtEverySize() {
-        for (TLabel* label : {form_->Label3, form_->Label9}) {
+        for (QtLabel* label : {Native(form_->Label3), Native(form_->Label9)}) {
             const QImage image = Shown(label);
             const qreal pixels = label->font().pixelSize() * image.devicePixelRatio();
             const bool bitmaps = pixels >= 11 && pixels <= 16;
@@ -757,8 +775,8 @@ private slots:
     // A field looks like a number written on the drawing: no frame, no inner margin, the text
     // from the top-left corner.
     void fieldsDrawTheirTextFromTheCorner() {
-        const QImage image = form_->Edit1->grab().toImage();
-        const QRgb background = form_->Edit1->palette().color(QPalette::Base).rgb();
+        const QImage image = Native(form_->Edit1)->grab().toImage();
+        const QRgb background = Native(form_->Edit1)->palette().color(QPalette::Base).rgb();
         int left = image.width();
         int top = image.height();
         for (int y = 0; y < image.height(); ++y) {
@@ -776,16 +794,16 @@ private slots:
     // The layout is fixed data: a right-to-left language (or the toolkit's -reverse) must not
     // mirror the window or turn "R=" into "=R".
     void rightToLeftLanguageLeavesTheWindowAsDrawn() {
-        const QImage leftToRight = Shown(form_);
+        const QImage leftToRight = Shown(Native(form_));
         QApplication::setLayoutDirection(Qt::RightToLeft);
         TForm1 mirrored;
-        mirrored.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mirrored));
-        const QImage shown = Shown(&mirrored);
+        mirrored.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Native(&mirrored)));
+        const QImage shown = Shown(Native(&mirrored));
         QApplication::setLayoutDirection(Qt::LeftToRight);
         for (const char* name : {"Label5", "Edit1", "PageControl1", "Button1"}) {
-            QCOMPARE(mirrored.findChild<QWidget*>(name)->geometry(),
-                     form_->findChild<QWidget*>(name)->geometry());
+            QCOMPARE(Native(&mirrored)->findChild<QWidget*>(name)->geometry(),
+                     Native(form_)->findChild<QWidget*>(name)->geometry());
         }
         QCOMPARE(shown, leftToRight);
     }
@@ -793,35 +811,36 @@ private slots:
     // The frame is fixed: a maximise request, which some title bars offer all the same, leaves
     // the window as it is.
     void maximiseLeavesTheWindowAsItIs() {
-        const QSize size = form_->size();
-        form_->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        const QSize size = Native(form_)->size();
+        Native(form_)->windowHandle()->setWindowStates(Qt::WindowMaximized);
         // The request lifts the size limits at once, so that a compositor's answer fits; they
         // come back once the window system has answered (or has not, in time) and the window
         // has turned back. Only then is the outcome known.
-        QVERIFY(form_->minimumSize() != size);
-        QTRY_COMPARE(form_->minimumSize(), size); // fixed again
-        QTRY_VERIFY(!(form_->windowHandle()->windowStates() & Qt::WindowMaximized));
-        QTRY_COMPARE(form_->size(), size);
-        QCOMPARE(form_->maximumSize(), size);
-        QVERIFY(!form_->isMaximized());
+        QVERIFY(Native(form_)->minimumSize() != size);
+        QTRY_COMPARE(Native(form_)->minimumSize(), size); // fixed again
+        QTRY_VERIFY(!(Native(form_)->windowHandle()->windowStates() & Qt::WindowMaximized));
+        QTRY_COMPARE(Native(form_)->size(), size);
+        QCOMPARE(Native(form_)->maximumSize(), size);
+        QVERIFY(!Native(form_)->isMaximized());
     }
 
     void windowSettings() {
-        const int measured = QFontMetrics(form_->font()).height();
-        QCOMPARE(form_->windowTitle(), QStringLiteral("重心计算工具"));
-        QCOMPARE(form_->size(), QSize(Scaled(668, measured), Scaled(408, measured)));
-        QCOMPARE(form_->minimumSize(), form_->maximumSize()); // no resizing by dragging
-        if (QGuiApplication::platformName() != u"wayland") {  // there the compositor places it
-            QCOMPARE(form_->pos(), QPoint(221, 335));
+        const int measured = QFontMetrics(Native(form_)->font()).height();
+        QCOMPARE(Native(form_)->windowTitle(), QStringLiteral("重心计算工具"));
+        QCOMPARE(Native(form_)->size(), QSize(Scaled(668, measured), Scaled(408, measured)));
+        QCOMPARE(Native(form_)->minimumSize(),
+                 Native(form_)->maximumSize());              // no resizing by dragging
+        if (QGuiApplication::platformName() != u"wayland") { // there the compositor places it
+            QCOMPARE(Native(form_)->pos(), QPoint(221, 335));
         }
-        QCOMPARE(form_->palette().color(QPalette::Window),
+        QCOMPARE(Native(form_)->palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
-        QCOMPARE(form_->Edit1->accessibleName(), QStringLiteral("中心长度 R="));
-        QCOMPARE(form_->Edit2->accessibleName(), QStringLiteral("后掠长度 S="));
-        QCOMPARE(form_->Edit3->accessibleName(), QStringLiteral("翼尖长度 T="));
-        QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("后掠飞翼"));
-        QVERIFY(!form_->windowIcon().isNull());
-        QCOMPARE(form_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        QCOMPARE(Native(form_->Edit1)->accessibleName(), QStringLiteral("中心长度 R="));
+        QCOMPARE(Native(form_->Edit2)->accessibleName(), QStringLiteral("后掠长度 S="));
+        QCOMPARE(Native(form_->Edit3)->accessibleName(), QStringLiteral("翼尖长度 T="));
+        QCOMPARE(Native(form_->PageControl1)->tabText(0), QStringLiteral("后掠飞翼"));
+        QVERIFY(!Native(form_)->windowIcon().isNull());
+        QCOMPARE(Native(form_)->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         // The 64-pixel size is made at start-up from the 32-pixel one; it must be the desktop's
         // 64-pixel icon to the pixel.
         const QIcon icon = QApplication::windowIcon();
