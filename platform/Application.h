@@ -48,6 +48,8 @@ public:
     void Run();
     // Asks the loop to end once the events queued before this request have been handled.
     void Terminate();
+    // Handles the events waiting now, as the loop would, and returns.
+    void ProcessMessages() { peer_->ProcessMessages(); }
 
     // A failure that escaped an event handler: a silent abort is dropped; an Exception goes to
     // OnException when that is assigned; any other failure is shown in the error box.

@@ -81,6 +81,8 @@ public:
     virtual void Run(TForm& mainForm) = 0;
     // Ends the loop once the events queued before this request have been handled.
     virtual void Terminate() = 0;
+    // Handles the events waiting now, as the loop would, and returns.
+    virtual void ProcessMessages() = 0;
     // Lets go of the mouse and whatever else a failure should not leave held.
     virtual void ReleaseInput() = 0;
     // Shows the modal error box (title, text, OK, the error icon); returns once it is dismissed.

@@ -39,6 +39,7 @@ public:
     void AdoptMainForm(TForm& form) override;
     void Run(TForm& mainForm) override;
     void Terminate() override;
+    void ProcessMessages() override { processEvents(); }
     void ReleaseInput() override;
     void ShowErrorBox(const std::string& title, const std::string& text) override;
 

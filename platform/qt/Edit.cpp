@@ -83,6 +83,19 @@ private:
 
 } // namespace
 
+QAction* QtEdit::PasteAction(const QMenu* menu) {
+    // Qt 6.4 names none of the menu's actions; the paste action is the one that shows the paste
+    // shortcut after its text, whatever the language of the text.
+    const QString shortcut =
+        u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == u"edit-paste" || action->text().endsWith(shortcut)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 QtEdit::QtEdit(QWidget* parent, TEdit* owner) : QLineEdit(parent), owner_(owner) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Qt keeps two pixels of its own on either side of the text; a borderless field
@@ -134,7 +147,7 @@ void QtEdit::PasteLine(QClipboard::Mode mode) {
 
 void QtEdit::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteAction(menu.get())) {
         disconnect(paste, &QAction::triggered, this, nullptr);
         connect(paste, &QAction::triggered, this, [this] { PasteLine(QClipboard::Clipboard); });
     }

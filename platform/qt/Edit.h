@@ -20,6 +20,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+class QAction;
+class QMenu;
 class TEdit;
 
 #include <string>
@@ -28,6 +30,9 @@ class QtEdit : public QLineEdit, public wingcg::EditPeer {
     Q_OBJECT
 public:
     QtEdit(QWidget* parent, TEdit* owner);
+
+    // The paste action of the field's context menu, or nullptr.
+    static QAction* PasteAction(const QMenu* menu);
 
     std::u16string Text() const override;
     void SetText(std::u16string_view text) override;
