@@ -6,6 +6,8 @@
 // Infinities and NaNs, which the calculation never produces, read "CG=+INF" or "CG=-NAN" etc.
 #pragma once
 
+#include "calc/ExactArithmetic.h"
+
 #include <string>
 
 namespace wingcg {

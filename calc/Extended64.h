@@ -10,6 +10,8 @@
 // processor.
 #pragma once
 
+#include "calc/ExactArithmetic.h"
+
 #include <cstdint>
 #include <optional>
 

@@ -7,6 +7,8 @@
 // as 0 without complaint, so a half-typed or mistyped field simply means "not given".
 #pragma once
 
+#include "calc/ExactArithmetic.h"
+
 #include <cstdint>
 #include <string_view>
 

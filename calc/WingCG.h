@@ -15,6 +15,8 @@
 // without exception support; calc/CGLabelText.h turns it into EZeroDivide.
 #pragma once
 
+#include "calc/ExactArithmetic.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -27,12 +27,25 @@ namespace {
 
 #if defined(__x86_64__)
 
-// The x87 precision-control field; 3 selects the 64-bit significand.
-unsigned X87PrecisionControl() {
-    std::uint16_t word = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return (word >> 8) & 3u;
-}
+// The x87 unit set up as the reference needs it for as long as this lives: precision control 3
+// (a 64-bit significand) and rounding to nearest; the control word it found is put back after.
+// A thread does not always start so: under Wine a mingw program starts with a 64-bit
+// significand, but Windows x64 starts its programs at 53 bits.
+class X87ExtendedPrecision {
+public:
+    X87ExtendedPrecision() {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_));
+        // Bits 8-9 are the precision control, 10-11 the rounding control.
+        const auto word = static_cast<std::uint16_t>((saved_ & ~0x0F00u) | 0x0300u);
+        __asm__ volatile("fldcw %0" : : "m"(word) : "memory");
+    }
+    ~X87ExtendedPrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory"); }
+    X87ExtendedPrecision(const X87ExtendedPrecision&) = delete;
+    X87ExtendedPrecision& operator=(const X87ExtendedPrecision&) = delete;
+
+private:
+    std::uint16_t saved_ = 0;
+};
 
 struct Reference {
     bool divisionByZero = false;
@@ -192,7 +205,7 @@ std::string Decimal(std::int32_t v) {
 }
 
 TEST(X87Oracle, MillionTriplesAgreeBitForBit) {
-    ASSERT_EQ(X87PrecisionControl(), 3u) << "the x87 unit does not run at 64-bit precision";
+    const X87ExtendedPrecision precision;
     ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
 
     TripleSource source;

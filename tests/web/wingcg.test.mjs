@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The browser edition's module in Node: the worked results of the calculation, the field reader
 // and the result text, then 100,000 seeded random field texts compared label for label with the
-// desktop's own calculation (wingcg_print_labels, one process for the whole list).
+// desktop's own calculation (wingcg_print_labels, one process for the whole list). The triples
+// whose label depends on the width of the intermediate steps come from the desktop's tests
+// (calc/tests/PrecisionTriples.h, read from the source tree beside this file).
 //
 // Environment (both required, as the test preset sets them): WINGCG_WEB_DIR holds the built
 // wingcg.mjs; WINGCG_PRINT_LABELS is the native program.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 function required(name) {
     const value = process.env[name];
@@ -90,6 +93,31 @@ test("worked results of the calculation", () => {
         ["2147483647", "1", "-2147483648", ZERO_DIVIDE],
     ];
     for (const [r, s, t, expected] of rows) {
+        assert.equal(labelOrFailure(r, s, t), expected, `R=${r} S=${s} T=${t}`);
+    }
+});
+
+// The rows of kPrecisionTriples, each "{R, S, T, "label"}," on a line of its own.
+function precisionTriples() {
+    const file = path.join(path.dirname(fileURLToPath(import.meta.url)),
+        "../../calc/tests/PrecisionTriples.h");
+    const table = readFileSync(file, "utf8").match(/kPrecisionTriples\[\] = \{\n([^]*?)\n\};/);
+    assert.ok(table, `no table kPrecisionTriples in ${file}`);
+    const rows = [];
+    for (const line of table[1].split("\n")) {
+        if (/^\s*\/\//.test(line)) {
+            continue;
+        }
+        const row = line.match(/^\s*\{(-?\d+), (-?\d+), (-?\d+), "(CG=[^"]*)"\},(\s*\/\/.*)?$/);
+        assert.ok(row, `a row the test cannot read: ${JSON.stringify(line)}`);
+        rows.push(row.slice(1, 5));
+    }
+    assert.notEqual(rows.length, 0);
+    return rows;
+}
+
+test("the labels that 64-bit steps give and 53-bit steps would not", () => {
+    for (const [r, s, t, expected] of precisionTriples()) {
         assert.equal(labelOrFailure(r, s, t), expected, `R=${r} S=${s} T=${t}`);
     }
 });
