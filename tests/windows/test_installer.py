@@ -1,27 +1,43 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Installs the Windows setup silently in the Wine session, as a user would run it with /S, and
-checks what it leaves: the program, its texts and the uninstaller in
-%LOCALAPPDATA%\\Programs\\wingcg, the Start-menu shortcut, and the entry in the installed programs
-with the values the Apps settings show. Starts the installed program, waits for its window and
-closes it with WM_CLOSE, which must end it with exit code 0. Then uninstalls it as the Apps
-settings do, by running the command the entry gives, and checks that nothing is left.
+"""The Windows setup, run silently in the Wine session as a user or a deployment tool runs it
+with /S. Each case starts from a prefix without wingcg and checks what the setup and the
+uninstaller leave behind:
 
-Runs inside the session (tests/windows/wine-session.sh run), which provides WINEPREFIX and
-DISPLAY."""
+- installing: the program, its texts and the uninstaller in %LOCALAPPDATA%\\Programs\\wingcg, the
+  Start-menu shortcut and the entry in the installed programs with the values the Apps settings
+  show; the installed program starts and ends with exit code 0 on WM_CLOSE; the command the entry
+  gives uninstalls it all;
+- over a running wingcg.exe the setup fails and changes nothing, and succeeds once it is closed;
+- a setup that cannot make its folder or write a file fails and leaves no entry and no shortcut;
+- with the program running, the uninstaller fails and removes nothing;
+- a /D= folder that holds other files gets a wingcg folder of its own, the uninstaller removes
+  only the files the setup wrote, and the size in the entry is that of those files.
+
+Every case runs, and the failures are listed at the end. Runs inside the session
+(tests/windows/wine-session.sh run), which provides WINEPREFIX and DISPLAY."""
 
 import argparse
+import contextlib
+import hashlib
 import os
+import shutil
 import subprocess
 import sys
 import time
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\wingcg"
 PUBLISHER = "The wingcg authors"
+INSTALLED_FILES = ("wingcg.exe", "LICENSE.txt", "README.txt", "uninstall.exe")
 
 
 class Failure(Exception):
     pass
+
+
+def require(condition, message):
+    if not condition:
+        raise Failure(message)
 
 
 def run(*command, timeout=60, check=True):
@@ -54,15 +70,22 @@ def uninstall_entry():
     return values
 
 
+def set_display_version(version):
+    """Makes the entry name another version, so that a later setup's rewrite shows."""
+    run("wine", "reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/t", "REG_SZ", "/d",
+        version, "/f")
+
+
 def split_command_line(command):
     """A Windows command line as Apps settings would start it: the program, quoted or not, and
-    its arguments."""
+    its arguments; the uninstaller's _?= takes the rest of the line, spaces and all."""
     command = command.strip()
     if command.startswith('"'):
         program, _, rest = command[1:].partition('"')
     else:
         program, _, rest = command.partition(" ")
-    return program, rest.split()
+    rest, marker, folder = rest.partition("_?=")
+    return program, rest.split() + ([marker + folder] if marker else [])
 
 
 def wait_for(condition, seconds, what):
@@ -70,7 +93,7 @@ def wait_for(condition, seconds, what):
     while time.monotonic() < deadline:
         if condition():
             return
-        time.sleep(0.2)
+        time.sleep(0.1)
     raise Failure(f"after {seconds} s: {what}")
 
 
@@ -79,134 +102,384 @@ def visible_windows(title):
     return result.stdout.split()
 
 
-def check_installed(args, install_dir, windows_dir, shortcut):
-    for name in ("wingcg.exe", "LICENSE.txt", "README.txt", "uninstall.exe"):
-        if not os.path.isfile(os.path.join(install_dir, name)):
-            raise Failure(f"{name} is not installed in {install_dir}")
-    with open(os.path.join(install_dir, "wingcg.exe"), "rb") as installed, \
-            open(args.exe, "rb") as built:
-        if installed.read() != built.read():
-            raise Failure("the installed wingcg.exe differs from the built one")
-    if not os.path.isfile(shortcut):
-        raise Failure(f"no Start-menu shortcut {shortcut}")
-    # The link keeps its target's path, in the ANSI and often also in the UTF-16 form.
-    target = windows_dir + r"\wingcg.exe"
-    with open(shortcut, "rb") as f:
-        link = f.read()
-    if target.encode("cp1252") not in link and target.encode("utf-16-le") not in link:
-        raise Failure(f"the shortcut does not point to {target}")
-    print("installed files and shortcut: present")
+def uninstaller_running():
+    """Whether an uninstaller still runs in this prefix: the one in the install folder, or the
+    copy of it in the temporary folder (~nsu*.tmp) that does the work, so that the original can
+    be deleted."""
+    prefix = os.environ["WINEPREFIX"]
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                cmdline = f.read().lower()
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                environ = f.read().split(b"\0")
+        except OSError:
+            continue
+        if (b"~nsu" in cmdline or b"uninstall.exe" in cmdline) \
+                and f"WINEPREFIX={prefix}".encode() in environ:
+            return True
+    return False
 
 
-def check_entry(args, entry, windows_dir):
-    if entry is None:
-        raise Failure(f"no uninstall entry {UNINSTALL_KEY}")
-    for name, value in sorted(entry.items()):
-        print(f"  {name} = {value[1]}")
-    expected = {
-        "DisplayName": ("REG_SZ", "wingcg"),
-        "DisplayVersion": ("REG_SZ", args.version),
-        "Publisher": ("REG_SZ", PUBLISHER),
-        "DisplayIcon": ("REG_SZ", windows_dir + r"\wingcg.exe"),
-        "InstallLocation": ("REG_SZ", windows_dir),
-        "UninstallString": ("REG_SZ", f'"{windows_dir}\\uninstall.exe"'),
-        "QuietUninstallString": ("REG_SZ", f'"{windows_dir}\\uninstall.exe" /S'),
-        "NoModify": ("REG_DWORD", "0x1"),
-        "NoRepair": ("REG_DWORD", "0x1"),
-    }
-    for name, value in expected.items():
-        if entry.get(name) != value:
-            raise Failure(f"{name} is {entry.get(name)}, not {value}")
-    kind, size = entry.get("EstimatedSize", (None, "0"))
-    program_kib = os.path.getsize(args.exe) // 1024
-    if kind != "REG_DWORD" or not program_kib <= int(size, 16) <= program_kib + 1024:
-        raise Failure(f"EstimatedSize is {kind} {size}, for a program of {program_kib} KiB")
+def changes(before, after):
+    """What differs between two Prefix.state() results, for a message."""
+    found = []
+    for part in ("files", "entry"):
+        old, new = before[part] or {}, after[part] or {}
+        if before[part] is not None and after[part] is None:
+            found.append(f"{part}: all gone")
+            continue
+        for name in sorted(set(old) | set(new)):
+            if old.get(name) != new.get(name):
+                found.append(f"{part}: {name} " + ("removed" if name not in new else
+                                                   "added" if name not in old else "changed"))
+    if before["shortcut"] != after["shortcut"]:
+        found.append("the shortcut " + ("removed" if after["shortcut"] is None else "changed"))
+    return "; ".join(found)
 
 
-def start_and_close(windows_dir, title):
-    """Starts the installed program, waits for its main window, and closes it as its close
-    button does (taskkill without /F posts WM_CLOSE)."""
-    program = subprocess.Popen(["wine", windows_dir + r"\wingcg.exe"], stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT)
-    try:
-        wait_for(lambda: visible_windows(title), 30, f"no window titled {title!r}")
-        print(f"window {title!r} shown")
+def file_digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class Prefix:
+    """The paths the setup uses in the session's prefix, and the ways to run it."""
+
+    def __init__(self, args):
+        self.args = args
+        self.stage = os.path.dirname(os.path.abspath(args.exe))
+        self.windows_dir = windows_variable("LOCALAPPDATA") + r"\Programs\wingcg"
+        self.install_dir = unix_path(self.windows_dir)
+        self.shortcut = os.path.join(unix_path(windows_variable("APPDATA")),
+                                     "Microsoft/Windows/Start Menu/Programs/wingcg.lnk")
+        # Folders a user might pass with /D=, on drive C: of the prefix.
+        self.scratch_windows = r"C:\wingcg-tests"
+        self.scratch = unix_path(self.scratch_windows)
+
+    def reset(self):
+        """Removes what an earlier case or an interrupted run left, so that only the setup of
+        this case can make it."""
+        wait_for(lambda: not uninstaller_running(), 60, "an uninstaller still runs")
+        run("wine", "reg", "delete", UNINSTALL_KEY, "/f", check=False)
+        for path in (self.install_dir, self.shortcut, self.scratch):
+            if os.path.isdir(path) and not os.path.islink(path):
+                shutil.rmtree(path)
+            elif os.path.lexists(path):
+                os.remove(path)
+        os.makedirs(self.scratch)
+
+    def setup(self, *arguments):
+        """Runs the setup with /S and the arguments given; returns its exit code."""
+        return run("wine", self.args.setup, "/S", *arguments, timeout=120, check=False).returncode
+
+    def install(self, *arguments):
+        code = self.setup(*arguments)
+        require(code == 0, f"setup /S {' '.join(arguments)} exited with {code}")
+
+    def uninstall(self, command):
+        """Runs an uninstall command line, waits until no uninstaller runs any more and returns
+        the command's exit code."""
+        program, arguments = split_command_line(command)
+        code = run("wine", program, *arguments, timeout=60, check=False).returncode
+        wait_for(lambda: not uninstaller_running(), 60, "the uninstaller is still running")
+        return code
+
+    def state(self, folder):
+        """Everything the setup and the uninstaller may change: the files in the folder with
+        their contents and times, the entry and the shortcut."""
+        files = {}
+        if os.path.isdir(folder):
+            for name in sorted(os.listdir(folder)):
+                path = os.path.join(folder, name)
+                if os.path.isfile(path):
+                    files[name] = (file_digest(path), os.stat(path).st_mtime_ns)
+                else:
+                    files[name] = "folder"
+        shortcut = file_digest(self.shortcut) if os.path.isfile(self.shortcut) else None
+        return {"files": files, "entry": uninstall_entry(), "shortcut": shortcut}
+
+    def check_installed(self, windows_dir):
+        install_dir = unix_path(windows_dir)
+        for name in INSTALLED_FILES:
+            require(os.path.isfile(os.path.join(install_dir, name)),
+                    f"{name} is not installed in {install_dir}")
+        for name in ("wingcg.exe", "LICENSE.txt", "README.txt"):
+            require(file_digest(os.path.join(install_dir, name)) ==
+                    file_digest(os.path.join(self.stage, name)),
+                    f"the installed {name} differs from the built one")
+        require(os.path.isfile(self.shortcut), f"no Start-menu shortcut {self.shortcut}")
+        # The link keeps its target's path, in the ANSI and often also in the UTF-16 form.
+        target = windows_dir + r"\wingcg.exe"
+        with open(self.shortcut, "rb") as f:
+            link = f.read()
+        require(target.encode("cp1252") in link or target.encode("utf-16-le") in link,
+                f"the shortcut does not point to {target}")
+
+    def check_entry(self, windows_dir):
+        """Checks the entry of an installation in windows_dir and returns it."""
+        entry = uninstall_entry()
+        require(entry is not None, f"no uninstall entry {UNINSTALL_KEY}")
+        for name, value in sorted(entry.items()):
+            print(f"  {name} = {value[1]}")
+        # The installed files alone, in KiB rounded up, whatever else the folder holds.
+        install_dir = unix_path(windows_dir)
+        size = sum(os.path.getsize(os.path.join(install_dir, name)) for name in INSTALLED_FILES)
+        expected_size = ("REG_DWORD", hex((size + 1023) // 1024))
+        require(entry.get("EstimatedSize") == expected_size,
+                f"EstimatedSize is {entry.get('EstimatedSize')}, not {expected_size} for the "
+                f"{size} bytes installed")
+        expected = {
+            "DisplayName": ("REG_SZ", "wingcg"),
+            "DisplayVersion": ("REG_SZ", self.args.version),
+            "Publisher": ("REG_SZ", PUBLISHER),
+            "DisplayIcon": ("REG_SZ", windows_dir + r"\wingcg.exe"),
+            "InstallLocation": ("REG_SZ", windows_dir),
+            "UninstallString": ("REG_SZ", f'"{windows_dir}\\uninstall.exe" _?={windows_dir}'),
+            "QuietUninstallString": ("REG_SZ",
+                                     f'"{windows_dir}\\uninstall.exe" /S _?={windows_dir}'),
+            "NoModify": ("REG_DWORD", "0x1"),
+            "NoRepair": ("REG_DWORD", "0x1"),
+        }
+        for name, value in expected.items():
+            require(entry.get(name) == value, f"{name} is {entry.get(name)}, not {value}")
+        return entry
+
+    def check_uninstalled(self, install_dir):
+        require(not os.path.exists(install_dir), f"{install_dir} is left")
+        require(not os.path.lexists(self.shortcut), "the Start-menu shortcut is left")
+        require(uninstall_entry() is None, "the uninstall entry is left")
+
+    @contextlib.contextmanager
+    def running(self, windows_dir):
+        """The installed program, running with its window shown for the time of the block."""
+        program = subprocess.Popen(["wine", windows_dir + r"\wingcg.exe"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: visible_windows(self.args.title), 30,
+                     f"no window titled {self.args.title!r}")
+            yield program
+        finally:
+            if program.poll() is None:
+                run("wine", "taskkill", "/im", "wingcg.exe", check=False)
+                try:
+                    program.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    run("wine", "taskkill", "/f", "/im", "wingcg.exe", check=False)
+                    program.wait(timeout=30)
+
+
+def install_start_uninstall(p):
+    p.install()
+    p.check_installed(p.windows_dir)
+    entry = p.check_entry(p.windows_dir)
+    print("installed: files, shortcut and entry")
+
+    # Closed as its close button does (taskkill without /F posts WM_CLOSE).
+    with p.running(p.windows_dir) as program:
         run("wine", "taskkill", "/im", "wingcg.exe")
         try:
             status = program.wait(timeout=30)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end after WM_CLOSE")
-        if status != 0:
-            raise Failure(f"the program exited with {status} after WM_CLOSE")
-        if visible_windows(title):
-            raise Failure("the window is still shown after the program ended")
-        print("closed with WM_CLOSE, exit code 0")
-    finally:
-        if program.poll() is None:
-            run("wine", "taskkill", "/f", "/im", "wingcg.exe", check=False)
-            program.wait(timeout=30)
+        require(status == 0, f"the program exited with {status} after WM_CLOSE")
+        require(not visible_windows(p.args.title), "the window is still shown after the end")
+    print("started, and closed with WM_CLOSE with exit code 0")
+
+    program, arguments = split_command_line(entry["UninstallString"][1])
+    require(split_command_line(entry["QuietUninstallString"][1]) ==
+            (program, ["/S", *arguments]),
+            "UninstallString and QuietUninstallString differ in more than /S")
+    code = p.uninstall(entry["QuietUninstallString"][1])
+    require(code == 0, f"the uninstall command exited with {code}")
+    wait_for(lambda: not os.path.exists(p.install_dir) and uninstall_entry() is None, 60,
+             "the uninstaller has not removed the folder and the entry")
+    p.check_uninstalled(p.install_dir)
+    print("uninstalled: no folder, no shortcut, no entry")
 
 
-def uninstaller_running():
-    """Whether a copy of the NSIS uninstaller still runs in this prefix: it runs from a copy of
-    itself in the temporary folder, so that it can delete the original."""
-    prefix = os.environ["WINEPREFIX"]
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                cmdline = f.read()
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                environ = f.read().split(b"\0")
-        except OSError:
-            continue
-        if b"~nsu" in cmdline and f"WINEPREFIX={prefix}".encode() in environ:
-            return True
-    return False
+def setup_over_running_program(p):
+    p.install()
+    set_display_version("0.9")
+    readme = os.path.join(p.install_dir, "README.txt")
+    with open(readme, "w") as f:
+        f.write("the README of an earlier version\n")
+    with p.running(p.windows_dir):
+        before = p.state(p.install_dir)
+        code = p.setup()
+        after = p.state(p.install_dir)
+        require(after == before,
+                f"setup /S over the running program changed {changes(before, after)}")
+        require(code != 0, "setup /S over the running program exited with 0")
+    print(f"over the running program: exit code {code}, nothing changed")
+    p.install()
+    p.check_installed(p.windows_dir)
+    p.check_entry(p.windows_dir)
+    print("after the program closed: installed")
+
+
+def failed_writes(p):
+    def unwritable_folder():
+        # Wine maps a drive to /, and not even root may make a folder in /proc.
+        proc = run("winepath", "-w", "/proc").stdout.strip()
+        return [rf"/D={proc}\wingcg"], "/proc/wingcg"
+
+    def blocked_shortcut():
+        os.makedirs(os.path.join(p.shortcut, "taken"))
+        return [], p.install_dir
+
+    # A first installation that fails takes back what it wrote. Every row runs.
+    faults = []
+    for what, prepare in (("an install folder it cannot make", unwritable_folder),
+                          ("a Start-menu shortcut it cannot write", blocked_shortcut)):
+        p.reset()
+        arguments, folder = prepare()
+        code = p.setup(*arguments)
+        left = [name for name, there in (
+            ("the uninstall entry", uninstall_entry() is not None),
+            ("the shortcut", os.path.isfile(p.shortcut)),
+            *((path, os.path.exists(path)) for path in dict.fromkeys((folder, p.install_dir))))
+            if there]
+        if code == 0 or left:
+            faults.append(f"setup /S with {what} exited with {code} and left "
+                          f"{', '.join(left) or 'nothing'}")
+        else:
+            print(f"with {what}: exit code {code}, no entry, no shortcut, no folder")
+    require(not faults, "; ".join(faults))
+
+
+def failed_update(p):
+    """An update that cannot write a file fails and keeps the entry of the installation it
+    found, for its uninstaller."""
+    p.install()
+    set_display_version("0.9")
+    readme = os.path.join(p.install_dir, "README.txt")
+    os.remove(readme)
+    os.makedirs(os.path.join(readme, "taken"))
+    code = p.setup()
+    require(code != 0, "setup /S that cannot write README.txt exited with 0")
+    entry = uninstall_entry()
+    require(entry is not None and entry.get("DisplayVersion") == ("REG_SZ", "0.9"),
+            f"a failed update rewrote the entry: {entry}")
+    print(f"with a file it cannot write: exit code {code}, the earlier entry kept")
+
+
+def uninstall_while_running(p):
+    p.install()
+    entry = uninstall_entry()
+    with p.running(p.windows_dir):
+        before = p.state(p.install_dir)
+        # The command the entry gives, and the uninstaller started on its own (which hands over
+        # to its copy at once, so only the copy can refuse).
+        code = p.uninstall(entry["QuietUninstallString"][1])
+        after = p.state(p.install_dir)
+        require(after == before, f"the uninstall command changed {changes(before, after)}")
+        require(code != 0, "the uninstall command exited with 0 while the program runs")
+        print(f"the uninstall command: exit code {code}, nothing removed")
+        p.uninstall(rf'"{p.windows_dir}\uninstall.exe" /S')
+        after = p.state(p.install_dir)
+        require(after == before, f"uninstall.exe /S changed {changes(before, after)}")
+        print("uninstall.exe /S: nothing removed")
+    code = p.uninstall(entry["QuietUninstallString"][1])
+    require(code == 0, f"the uninstall command exited with {code} after the program closed")
+    p.check_uninstalled(p.install_dir)
+    print("after the program closed: uninstalled")
+
+
+def own_folder(p):
+    # A /D= folder the user keeps files in, one of them named as one the setup writes.
+    tools = os.path.join(p.scratch, "tools")
+    os.makedirs(tools)
+    user_files = {"README.txt": b"the user's own notes\r\n", "plan.txt": b"wing 2\r\n"}
+    for name, data in user_files.items():
+        with open(os.path.join(tools, name), "wb") as f:
+            f.write(data)
+
+    def check_user_files(when):
+        for name, data in user_files.items():
+            path = os.path.join(tools, name)
+            require(os.path.isfile(path), f"{when}, the user's {name} is gone")
+            with open(path, "rb") as f:
+                require(f.read() == data, f"{when}, the user's {name} is overwritten")
+
+    tools_windows = rf"{p.scratch_windows}\tools"
+    p.install(f"/D={tools_windows}")
+    check_user_files("after the setup")
+    p.check_installed(tools_windows + r"\wingcg")
+    entry = p.check_entry(tools_windows + r"\wingcg")
+    require(p.uninstall(entry["QuietUninstallString"][1]) == 0, "the uninstall command failed")
+    p.check_uninstalled(os.path.join(tools, "wingcg"))
+    check_user_files("after the uninstaller")
+    require(sorted(os.listdir(tools)) == sorted(user_files),
+            f"{tools} holds {sorted(os.listdir(tools))} after the uninstaller")
+    print(f"/D={tools_windows}: installed into its wingcg folder, the user's files kept")
+
+    # A /D= folder that does not exist yet is the install folder itself.
+    fresh = rf"{p.scratch_windows}\fresh"
+    p.install(f"/D={fresh}")
+    p.check_installed(fresh)
+    entry = p.check_entry(fresh)
+    require(p.uninstall(entry["QuietUninstallString"][1]) == 0, "the uninstall command failed")
+    p.check_uninstalled(unix_path(fresh))
+    print(f"/D={fresh}: installed there and uninstalled")
+
+
+def user_files_in_install_folder(p):
+    """Files the user put into the install folder: an update stays there, counts only its own
+    files (not a large file of the user's), and the uninstaller leaves the user's files."""
+    p.install()
+    with open(os.path.join(p.install_dir, "plan.txt"), "wb") as f:
+        f.write(b"wing 3\r\n")
+    with open(os.path.join(p.install_dir, "recording.dat"), "wb") as f:
+        f.truncate(200 * 1024 * 1024)
+    p.install()
+    entry = p.check_entry(p.windows_dir)
+    require(p.uninstall(entry["QuietUninstallString"][1]) == 0, "the uninstall command failed")
+    require(uninstall_entry() is None, "the uninstall entry is left")
+    require(not os.path.lexists(p.shortcut), "the Start-menu shortcut is left")
+    left = sorted(os.listdir(p.install_dir)) if os.path.isdir(p.install_dir) else []
+    require(left == ["plan.txt", "recording.dat"],
+            f"the install folder holds {left} after the uninstaller")
+    print("an update over the user's files: their size not counted, the files kept")
+
+
+CASES = (
+    ("install, start and uninstall", install_start_uninstall),
+    ("setup over the running program", setup_over_running_program),
+    ("failed writes", failed_writes),
+    ("a failed update", failed_update),
+    ("uninstall while the program runs", uninstall_while_running),
+    ("a folder of its own", own_folder),
+    ("the user's files in the install folder", user_files_in_install_folder),
+)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--version", required=True)
-    parser.add_argument("--exe", required=True, help="the stripped wingcg.exe the setup holds")
+    parser.add_argument("--exe", required=True,
+                        help="the stripped wingcg.exe the setup holds, beside its texts")
     parser.add_argument("--title", required=True, help="the main window's title")
     parser.add_argument("setup")
     args = parser.parse_args()
 
-    windows_dir = windows_variable("LOCALAPPDATA") + r"\Programs\wingcg"
-    install_dir = unix_path(windows_dir)
-    shortcut = os.path.join(unix_path(windows_variable("APPDATA")),
-                            "Microsoft/Windows/Start Menu/Programs/wingcg.lnk")
-    # What an interrupted earlier run may have left, so that only this setup can make them.
-    if uninstall_entry() is not None or os.path.exists(install_dir) or os.path.exists(shortcut):
-        print("removing an earlier installation")
-        run("wine", "reg", "delete", UNINSTALL_KEY, "/f", check=False)
-        subprocess.run(["rm", "-rf", install_dir, shortcut], check=True)
-
-    result = run("wine", args.setup, "/S", timeout=120, check=False)
-    if result.returncode != 0:
-        raise Failure(f"setup /S exited with {result.returncode}")
-    print(f"installed into {windows_dir}")
-    check_installed(args, install_dir, windows_dir, shortcut)
-    entry = uninstall_entry()
-    check_entry(args, entry, windows_dir)
-
-    start_and_close(windows_dir, args.title)
-
-    program, arguments = split_command_line(entry["QuietUninstallString"][1])
-    if split_command_line(entry["UninstallString"][1]) != (program, []):
-        raise Failure("UninstallString and QuietUninstallString name different programs")
-    result = run("wine", program, *arguments, timeout=60, check=False)
-    if result.returncode != 0:
-        raise Failure(f"{program} {' '.join(arguments)} exited with {result.returncode}")
-    # The uninstaller has handed over to its copy and returned; wait for the copy to finish.
-    wait_for(lambda: not os.path.exists(install_dir) and uninstall_entry() is None, 60,
-             "the uninstaller has not removed the folder and the entry")
-    wait_for(lambda: not uninstaller_running(), 30, "the uninstaller is still running")
-    if os.path.exists(shortcut):
-        raise Failure("the Start-menu shortcut is left")
-    if os.path.exists(install_dir) or uninstall_entry() is not None:
-        raise Failure("the folder or the entry came back")
-    print("uninstalled: no folder, no shortcut, no entry")
+    p = Prefix(args)
+    failures = []
+    try:
+        for name, case in CASES:
+            print(f"== {name}")
+            p.reset()
+            try:
+                case(p)
+            except Failure as failure:
+                print("FAILED:", failure)
+                failures.append(name)
+    finally:
+        p.reset()
+        os.rmdir(p.scratch)
+    if failures:
+        print("failed:", "; ".join(failures))
+        return 1
     return 0
 
 
