@@ -49,6 +49,9 @@ FIELD_LENGTH = 32767
 # Said, in both languages, where the browser cannot run the calculation.
 NO_CALCULATION = ("此浏览器无法运行计算（WebAssembly 不可用）。"
                   "The calculation cannot run in this browser (WebAssembly is not available).")
+# Said, in both languages, where the web app could not be kept on the device.
+NOT_OFFLINE = ("此应用未能保存到本设备，离线时无法使用。"
+               "The app could not be saved on this device, so it will not work offline.")
 # The page control's look: where its page sits inside it, as the desktop style draws it.
 PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM = 2, 24, 2, 2
 
@@ -239,7 +242,7 @@ def sri(data):
     return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
 
 
-def document(policy, title, width, head, body, scripts):
+def document(policy, title, width, head, body, scripts, notices=()):
     return "\n".join([
         "<!DOCTYPE html>",
         '<html lang="zh-CN">',
@@ -254,6 +257,7 @@ def document(policy, title, width, head, body, scripts):
         "</head>",
         "<body>",
         f'<p id="notice" role="alert" hidden>{html.escape(NO_CALCULATION)}</p>',
+        *notices,
         '  <main id="Form1">',
         *body,
         "  </main>",
@@ -359,7 +363,8 @@ def build_site(ui_path, wasm, pictures, icons, version):
         '<script type="module" src="page.mjs" async></script>',
         '<script src="install.js" defer></script>',
     ]
-    files["index.html"] = document(policy, title, width, head, body, scripts).encode()
+    notices = [f'<p id="offlineNotice" role="alert" hidden>{html.escape(NOT_OFFLINE)}</p>']
+    files["index.html"] = document(policy, title, width, head, body, scripts, notices).encode()
 
     digest = hashlib.sha256()
     for name in sorted(files):

@@ -4,9 +4,10 @@ nothing at the root: its manifest parses cleanly and Chromium finds the app inst
 as a control, not installable without the manifest link); its service worker takes control; the
 app works with the host gone and the network off; a rebuilt site takes over on the next load,
 with a cache of its own and the old one gone, without reloading the open page, but not from a
-host whose files are not all of one build; two copies on one origin keep apart; and the page
-passes every check of the single page (layout, picture, texts, results, box) as served. No run
-may write to the console or break the Content-Security-Policy.
+host whose files are not all of one build; two copies on one origin keep apart; a first visit
+whose install fails says so and leaves nothing behind; and the page passes every check of the
+single page (layout, picture, texts, results, box) as served. No run may write to the console or
+break the Content-Security-Policy.
 
 Usage: /usr/bin/python3 test_site.py SITE_DIR CORE.wasm [TEST_NAME...]
 Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
@@ -279,9 +280,10 @@ class InstallTest(SiteTestCase):
         WebDriverWait(self.driver, PATIENCE).until(
             lambda d: self.caches() == [new_cache],
             f"the caches never became [{new_cache}] alone")
-        # The open page is the same document, still showing the old version.
+        # The open page is the same document, still showing the old version, and kept offline.
         self.assertTrue(self.js("return window.__wingcgOpenPage === true"))
         self.assertEqual(self.driver.title, old_title)
+        self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
 
         # The next load is the new version's, served by the new worker from its cache.
         self.open(reload=True)
@@ -323,6 +325,49 @@ class InstallTest(SiteTestCase):
         self.assertEqual(self.promised(
             f"caches.match({json.dumps(self.server.url + 'wingcg.mjs')}).then((r) => r.text())"),
             new_module.decode())
+
+    def test_a_failed_first_install_says_so_and_leaves_nothing_behind(self):
+        missing = "icon-maskable-512.png"
+        self.server.folder = copied_site(self, leave_out=[missing])
+        self.open()
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: self.server.prefix + missing in self.server.requests,
+            "the worker never asked for the missing file")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: self.promised("navigator.serviceWorker.getRegistrations()") == [],
+            "a worker stayed registered")
+        with self.subTest("the page says so"):
+            WebDriverWait(self.driver, PATIENCE).until(
+                lambda d: d.find_element(By.ID, "offlineNotice").is_displayed(),
+                "the page never said that the app is not kept offline")
+            notice = self.driver.find_element(By.ID, "offlineNotice")
+            self.assertIn("离线", notice.text)
+            self.assertIn("will not work offline", notice.text)
+            self.assertEqual(notice.get_attribute("role"), "alert")
+        with self.subTest("no cache is left"):
+            self.assertEqual(self.caches(), [])
+        # The page calculates online all the same, and the next visit to a whole host installs
+        # the app, without the notice.
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.server.folder = SITE
+        self.open(reload=True)
+        self.wait_for_control()
+        self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
+
+
+    def test_a_browser_without_service_workers_is_told_that_the_app_will_not_work_offline(self):
+        self.cdp("Page.addScriptToEvaluateOnNewDocument",
+                 {"source": "delete Navigator.prototype.serviceWorker;"})
+        self.open()
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "offlineNotice").is_displayed(),
+            "the page never said that the app is not kept offline")
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+
 
 class TwoCopiesTest(SiteTestCase):
     """Two copies of the app under two folders of one origin."""
