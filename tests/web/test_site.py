@@ -291,7 +291,6 @@ class InstallTest(SiteTestCase):
         self.wait_for_control()
         self.assertEqual(self.caches(), [new_cache])
 
-
     def test_a_host_updated_by_halves_keeps_the_old_version_until_it_is_whole(self):
         # The new page and worker beside the old module, as a host caught halfway through an
         # upload serves them.
@@ -303,10 +302,8 @@ class InstallTest(SiteTestCase):
         self.wait_for_control()
         old_title, kept = self.driver.title, self.cached()
 
-        self.server.folder = copied_site(self, replace={"wingcg.mjs": old_module,
-                                                        "sw.js": (whole / "sw.js").read_bytes(),
-                                                        "index.html": (whole / "index.html")
-                                                        .read_bytes()})
+        half = {name: (whole / name).read_bytes() for name in ("index.html", "sw.js")}
+        self.server.folder = copied_site(self, replace=half | {"wingcg.mjs": old_module})
         self.assertEqual(self.update(), "redundant", "a worker installed files of two builds")
         self.assertEqual(self.cached(), kept)
         self.open(reload=True)
@@ -355,7 +352,6 @@ class InstallTest(SiteTestCase):
         self.open(reload=True)
         self.wait_for_control()
         self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
-
 
     def test_a_browser_without_service_workers_is_told_that_the_app_will_not_work_offline(self):
         self.cdp("Page.addScriptToEvaluateOnNewDocument",
