@@ -1,7 +1,37 @@
 // SPDX-License-Identifier: MIT
 // Registers the service worker that keeps the app for use offline. It sits beside the page, so
-// its scope is the site's folder, wherever the site is put. A page that cannot have one (opened
-// from disk, or a browser without them) works as before, online.
-if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
-}
+// its scope is the site's folder, wherever the site is put. Where the app cannot be kept (a
+// browser without service workers, or a first install that fails, as when a file is missing on
+// the host), the line above the page says that it will not work offline; the page itself works
+// as before, online, and the next visit tries again.
+(() => {
+    const notKept = () => {
+        document.getElementById("offlineNotice").hidden = false;
+    };
+    if (!("serviceWorker" in navigator)) {
+        notKept();
+        return;
+    }
+    navigator.serviceWorker.register("sw.js").then((registration) => {
+        if (registration.active !== null) {
+            return; // kept already: a failed update leaves the version in use
+        }
+        const worker = registration.installing ?? registration.waiting;
+        if (worker === null) {
+            notKept(); // its install has failed already
+            return;
+        }
+        // A worker that leaves "installing" for "redundant" has failed; one that got further was
+        // installed, and is replaced by a newer one in its time.
+        const watch = () => {
+            if (worker.state === "redundant") {
+                notKept();
+            }
+            if (worker.state !== "installing") {
+                worker.removeEventListener("statechange", watch);
+            }
+        };
+        worker.addEventListener("statechange", watch);
+        watch();
+    }, notKept);
+})();

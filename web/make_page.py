@@ -49,6 +49,9 @@ FIELD_LENGTH = 32767
 # Said, in both languages, where the browser cannot run the calculation.
 NO_CALCULATION = ("此浏览器无法运行计算（WebAssembly 不可用）。"
                   "The calculation cannot run in this browser (WebAssembly is not available).")
+# Said, in both languages, where the web app could not be kept on the device.
+NOT_OFFLINE = ("此应用未能保存到本设备，离线时无法使用。"
+               "The app could not be saved on this device, so it will not work offline.")
 # The page control's look: where its page sits inside it, as the desktop style draws it.
 PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM = 2, 24, 2, 2
 
@@ -234,7 +237,12 @@ def the_module(wasm):
     return module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
 
 
-def document(policy, title, width, head, body, scripts):
+def sri(data):
+    """The subresource integrity value of a file's contents."""
+    return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
+
+
+def document(policy, title, width, head, body, scripts, notices=()):
     return "\n".join([
         "<!DOCTYPE html>",
         '<html lang="zh-CN">',
@@ -249,6 +257,7 @@ def document(policy, title, width, head, body, scripts):
         "</head>",
         "<body>",
         f'<p id="notice" role="alert" hidden>{html.escape(NO_CALCULATION)}</p>',
+        *notices,
         '  <main id="Form1">',
         *body,
         "  </main>",
@@ -295,8 +304,9 @@ def build(ui_path, wasm, pictures, icon):
 
 
 def build_site(ui_path, wasm, pictures, icons, version):
-    """The installable web app: {file name: bytes}. The service worker's cache is named after
-    the version and a hash of every other file, so that any rebuilt site gets a cache of its own.
+    """The installable web app: {file name: bytes}. The service worker's build is named after
+    the version and a hash of every other file, so that any rebuilt site gets caches of its own,
+    and it holds each file's hash, so that it installs no file of another build.
     """
     title, width, colour, body, style = lay_out(ui_path, list(PICTURE_NAMES))
     # What the first paint waits for, the style, stays inline as in the single page; the
@@ -353,19 +363,22 @@ def build_site(ui_path, wasm, pictures, icons, version):
         '<script type="module" src="page.mjs" async></script>',
         '<script src="install.js" defer></script>',
     ]
-    files["index.html"] = document(policy, title, width, head, body, scripts).encode()
+    notices = [f'<p id="offlineNotice" role="alert" hidden>{html.escape(NOT_OFFLINE)}</p>']
+    files["index.html"] = document(policy, title, width, head, body, scripts, notices).encode()
 
     digest = hashlib.sha256()
     for name in sorted(files):
         digest.update(name.encode() + b"\0" + hashlib.sha256(files[name]).digest())
     if not re.fullmatch(r"[0-9A-Za-z.+~-]+", version):
         raise LayoutError(f"not a usable version: {version!r}")
-    cache = f"wingcg-{version}-{digest.hexdigest()[:16]}"
+    build_name = f"wingcg-{version}-{digest.hexdigest()[:16]}"
     worker = (WEB / "sw.js").read_text(encoding="utf-8")
-    if worker.count('"@WINGCG_CACHE@"') != 1 or worker.count("[/* @WINGCG_FILES@ */]") != 1:
-        raise LayoutError("sw.js has no place for the cache name or the file list")
-    listed = ["./"] + sorted(name for name in files if name != "index.html")
-    worker = worker.replace('"@WINGCG_CACHE@"', json.dumps(cache))
+    if worker.count('"@WINGCG_BUILD@"') != 1 or worker.count("[/* @WINGCG_FILES@ */]") != 1:
+        raise LayoutError("sw.js has no place for the build's name or the file list")
+    # The page is kept under the folder's address.
+    listed = [["./", sri(files["index.html"])]] + [
+        [name, sri(files[name])] for name in sorted(files) if name != "index.html"]
+    worker = worker.replace('"@WINGCG_BUILD@"', json.dumps(build_name))
     worker = worker.replace("[/* @WINGCG_FILES@ */]", json.dumps(listed))
     files["sw.js"] = worker.encode()
     return files

@@ -71,8 +71,25 @@ function keepOneLine(event) {
     if (kept === "" && start === end) {
         return; // nothing goes in
     }
-    edit.setRangeText(kept, start, end, "end");
-    edit.dispatchEvent(new InputEvent("input", { inputType: event.inputType, bubbles: true }));
+    putIn(edit, kept, start, end, event.inputType);
+}
+
+// Puts text in place of a field's range as the browser's own editing does, so that Undo and Redo
+// take it back in that field: through the editing commands where the field has the focus and
+// the browser has them, else by setting the range (then outside the browser's undo history).
+function putIn(edit, text, start, end, inputType) {
+    if (document.activeElement === edit) {
+        const command = text === "" ? ["delete", false] : ["insertText", false, text];
+        try {
+            if (document.execCommand(...command)) {
+                return; // the command has sent its own input event
+            }
+        } catch {
+            // an editing command the browser does not have
+        }
+    }
+    edit.setRangeText(text, start, end, "end");
+    edit.dispatchEvent(new InputEvent("input", { inputType, bubbles: true }));
 }
 
 // The box has one button: Tab and Shift+Tab keep the focus on it, inside the box, rather than

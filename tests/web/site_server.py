@@ -2,12 +2,15 @@
 """A static web host for the installable web app, as small as one can be: it serves one folder
 under a sub-path of 127.0.0.1 (a secure context for the browser) and nothing at the root, with
 no compression, answers a request for a copy the browser already has with "not modified" (by
-an entity tag, as static hosts do), and counts the bytes of every file it sends. The folder can be swapped while it
-runs, as a host is updated with a rebuilt site; stopping it leaves the port closed."""
+an entity tag, as static hosts do), and counts the bytes of every file it sends. More copies
+can be served beside the first, each under a sub-path of its own on the same origin. A folder can
+be swapped while it runs, as a host is updated with a rebuilt site; stopping it leaves the port
+closed."""
 
 import hashlib
 import http.server
 import pathlib
+import socket
 import threading
 
 TYPES = {
@@ -23,16 +26,27 @@ TYPES = {
 
 class SiteServer:
     def __init__(self, folder, prefix="/tools/wingcg/"):
-        self.folder = pathlib.Path(folder)
         self.prefix = prefix
+        self.folders = {prefix: pathlib.Path(folder)}  # sub-path -> the folder served there
         self.sent = 0  # bytes of file bodies sent
         self.requests = []
         self._lock = threading.Lock()
+        self._connections = set()
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             # As hosts speak: the browser keeps no copy of a 1.0 answer marked "no-cache".
             protocol_version = "HTTP/1.1"
+
+            def setup(self):
+                super().setup()
+                with server._lock:
+                    server._connections.add(self.connection)
+
+            def finish(self):
+                with server._lock:
+                    server._connections.discard(self.connection)
+                super().finish()
 
             def do_GET(self):
                 path = self.path.split("?", 1)[0].split("#", 1)[0]
@@ -68,22 +82,46 @@ class SiteServer:
         self.thread.start()
 
     @property
+    def folder(self):
+        """The folder served under the first sub-path."""
+        return self.folders[self.prefix]
+
+    @folder.setter
+    def folder(self, folder):
+        self.folders[self.prefix] = pathlib.Path(folder)
+
+    def serve(self, prefix, folder):
+        """Serves (or swaps) the folder under another sub-path; returns its address."""
+        self.folders[prefix] = pathlib.Path(folder)
+        return self.url_of(prefix)
+
+    def url_of(self, prefix):
+        return f"http://127.0.0.1:{self.httpd.server_address[1]}{prefix}"
+
+    @property
     def url(self):
-        return f"http://127.0.0.1:{self.httpd.server_address[1]}{self.prefix}"
+        return self.url_of(self.prefix)
 
     def file(self, path):
         """(bytes, content type) of the file a path names, or None."""
-        if not path.startswith(self.prefix):
-            return None
-        name = path[len(self.prefix):] or "index.html"
-        if "/" in name or name.startswith("."):
-            return None
-        target = self.folder / name
-        if target.suffix not in TYPES or not target.is_file():
-            return None
-        return target.read_bytes(), TYPES[target.suffix]
+        for prefix, folder in list(self.folders.items()):
+            name = path[len(prefix):] if path.startswith(prefix) else "/"
+            if "/" in name or name.startswith("."):
+                continue
+            target = folder / (name or "index.html")
+            if target.suffix in TYPES and target.is_file():
+                return target.read_bytes(), TYPES[target.suffix]
+        return None
 
     def stop(self):
+        """Stops listening and ends the connections the browser keeps open, so that nothing
+        more is answered."""
         self.httpd.shutdown()
         self.httpd.server_close()
         self.thread.join()
+        with self._lock:
+            for connection in self._connections:
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass  # already closed by the browser

@@ -457,6 +457,37 @@ class PageTest(PageTestCase):
                            bubbles: true, cancelable: true }));""", field)
             self.assertEqual(self.js("return arguments[0].value", field), "30")
             self.assertEqual(self.caption(), "CG=14.7")
+        # A browser without editing commands gets the text in all the same.
+        with self.subTest(clipboard="15\n", by="a paste where execCommand does nothing"):
+            copy = self.element("copy")
+            self.js("arguments[0].value = '15\\n'; arguments[0].focus(); arguments[0].select();"
+                    " document.execCommand = () => false;", copy)
+            copy.send_keys(Keys.CONTROL + "c")
+            self.element("Edit1").send_keys(Keys.CONTROL + "a", Keys.NULL, Keys.CONTROL + "v")
+            self.assertEqual(self.js("return arguments[0].value", field), "15")
+            self.assertEqual(self.caption(), "CG=13.8")
+
+    def test_undo_and_redo_of_a_cut_paste_stay_in_the_field_that_took_it(self):
+        self.type_fields("30", "20", "15")
+        self.js("""const copy = document.createElement('textarea');
+                   copy.value = '40\\r\\n';
+                   document.body.append(copy);
+                   copy.focus();
+                   copy.select();""")
+        self.driver.switch_to.active_element.send_keys(Keys.CONTROL + "c")
+        self.element("Edit1").send_keys(Keys.CONTROL + "a", Keys.NULL, Keys.CONTROL + "v")
+        shown = ("return [document.activeElement.id, document.getElementById('LabelCG')"
+                 ".textContent, ...['Edit1', 'Edit2', 'Edit3'].map((id) =>"
+                 " document.getElementById(id).value)]")
+        pasted = self.js(shown)
+        self.assertEqual(pasted[2:], ["40", "20", "15"])
+        # The keys go to wherever the focus is, as a person's would.
+        for keys, expected in ((("z",), ["Edit1", "CG=14.7", "30", "20", "15"]),
+                               (("y",), pasted)):
+            with self.subTest(keys="Ctrl+" + keys[0].upper()):
+                ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(*keys).key_up(
+                    Keys.CONTROL).perform()
+                self.assertEqual(self.js(shown), expected)
 
     def test_fields_hold_at_most_32767_characters_however_text_comes_in(self):
         limit = 32767

@@ -3,14 +3,18 @@
 nothing at the root: its manifest parses cleanly and Chromium finds the app installable (and,
 as a control, not installable without the manifest link); its service worker takes control; the
 app works with the host gone and the network off; a rebuilt site takes over on the next load,
-with a cache of its own and the old one gone, without reloading the open page; and the page
-passes every check of the single page (layout, picture, texts, results, box) as served. No run
-may write to the console or break the Content-Security-Policy.
+with a cache of its own and the old one gone, without reloading the open page, but not from a
+host whose files are not all of one build; two copies on one origin keep apart; a first visit
+whose install fails says so and leaves nothing behind; and the page passes every check of the
+single page (layout, picture, texts, results, box) as served. No run may write to the console or
+break the Content-Security-Policy.
 
-Usage: /usr/bin/python3 test_site.py SITE_DIR CORE.wasm [unittest options]
+Usage: /usr/bin/python3 test_site.py SITE_DIR CORE.wasm [TEST_NAME...]
 Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
 """
 
+import base64
+import hashlib
 import json
 import os
 import pathlib
@@ -31,15 +35,64 @@ from test_page import (CHROMEDRIVER, CHROMIUM, FIELDS, PATIENCE, ROOT, SKIP,  # 
 
 SITE = None
 WASM = None
-CACHE_NAME = re.compile(r'const CACHE = "(wingcg-([0-9A-Za-z.+~-]+)-[0-9a-f]{16})";')
+BUILD_NAME = re.compile(r'const BUILD = "(wingcg-([0-9A-Za-z.+~-]+)-[0-9a-f]{16})";')
 
 
-def cache_of(site):
-    """The cache name a site's worker uses, and the site's version."""
-    found = CACHE_NAME.search((pathlib.Path(site) / "sw.js").read_text(encoding="utf-8"))
+def rebuilt_site(test, title, mark=b""):
+    """The site built again from a layout with another window title; a mark, when given, goes
+    into the WebAssembly core as a custom section, which changes the module and not what it
+    computes. The folder is removed after the test."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="wingcg-rebuilt-"))
+    test.addCleanup(shutil.rmtree, folder)
+    layout = (ROOT / "ui" / "Unit1.ui").read_text(encoding="utf-8")
+    pattern = re.compile(r'(<property name="windowTitle"><string[^>]*>)[^<]*')
+    (folder / "Unit1.ui").write_text(pattern.sub(rf"\g<1>{title}", layout, count=1),
+                                     encoding="utf-8")
+    test.assertEqual(storedlayout.read(folder / "Unit1.ui").form.properties["windowTitle"], title)
+    wasm = pathlib.Path(WASM).read_bytes()
+    if mark:
+        name = b"mark"
+        assert len(name) + len(mark) < 127  # one-byte lengths
+        wasm += bytes([0, 1 + len(name) + len(mark), len(name)]) + name + mark
+        (folder / "core.wasm").write_bytes(wasm)
+    pictures = [str(ROOT / "resources" / "web" / f"wing-{m}.png") for m in (12, 24, 36)]
+    subprocess.run([sys.executable, str(ROOT / "web" / "make_page.py"),
+                    "--ui", str(folder / "Unit1.ui"),
+                    "--wasm", str(folder / "core.wasm") if mark else WASM,
+                    "--pictures", *pictures, "--version", build_of(SITE)[1], "--out", str(folder)],
+                   check=True)
+    return folder / "site"
+
+
+def integrity(data):
+    """The subresource integrity value of a file's bytes, as the worker holds it."""
+    return b"sha256-" + base64.b64encode(hashlib.sha256(data).digest())
+
+
+def copied_site(test, replace=None, leave_out=()):
+    """A copy of the site with some files replaced by other bytes ({name: bytes}) and some left
+    out, removed after the test."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="wingcg-site-"))
+    test.addCleanup(shutil.rmtree, folder)
+    shutil.copytree(SITE, folder, dirs_exist_ok=True)
+    for name, data in (replace or {}).items():
+        (folder / name).write_bytes(data)
+    for name in leave_out:
+        (folder / name).unlink()
+    return folder
+
+
+def build_of(site):
+    """The build's name in a site's worker, and the site's version."""
+    found = BUILD_NAME.search((pathlib.Path(site) / "sw.js").read_text(encoding="utf-8"))
     if not found:
-        raise AssertionError(f"{site}/sw.js names no cache")
+        raise AssertionError(f"{site}/sw.js names no build")
     return found.group(1), found.group(2)
+
+
+def cache_of(site, url):
+    """The cache a site's worker keeps the copy at url in."""
+    return f"{build_of(site)[0]} {url}"
 
 
 class SiteTestCase(unittest.TestCase):
@@ -100,6 +153,47 @@ class SiteTestCase(unittest.TestCase):
     def caches(self):
         return sorted(self.promised("caches.keys()"))
 
+    def cached(self):
+        """{cache name: the addresses it holds}."""
+        return self.promised("""(async () => {
+            const held = {};
+            for (const name of await caches.keys()) {
+                held[name] = (await (await caches.open(name)).keys()).map((r) => r.url).sort();
+            }
+            return held;
+        })()""")
+
+    def update(self):
+        """Has the page's registration check for a new worker; what became of the worker it
+        found: "activated", "redundant" (its install failed), or "none" when there was none."""
+        return self.promised("""(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            let worker = null;
+            registration.addEventListener("updatefound", () => {
+                worker = registration.installing;
+            });
+            await registration.update().catch(() => {});
+            worker = worker || registration.installing || registration.waiting;
+            if (worker === null) {
+                return "none";
+            }
+            await new Promise((settled) => {
+                const check = () => {
+                    if (worker.state === "activated" || worker.state === "redundant") {
+                        settled();
+                    }
+                };
+                worker.addEventListener("statechange", check);
+                check();
+            });
+            return worker.state;
+        })()""")
+
+    def app_files(self, url):
+        """The addresses of every file the copy at url keeps."""
+        return sorted([url] + [url + p.name for p in pathlib.Path(SITE).iterdir()
+                               if p.name not in ("index.html", "sw.js")])
+
     def type_fields(self, *texts):
         for name, text in zip(FIELDS, texts):
             field = self.driver.find_element(By.ID, name)
@@ -120,16 +214,17 @@ class InstallTest(SiteTestCase):
         self.assertEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
 
     def test_without_the_manifest_link_the_app_is_not_installable(self):
-        # The control: the same site but for the link, so the check above can fail.
-        control = pathlib.Path(tempfile.mkdtemp(prefix="wingcg-site-"))
-        self.addCleanup(shutil.rmtree, control)
-        shutil.copytree(SITE, control, dirs_exist_ok=True)
-        index = control / "index.html"
-        text = index.read_text(encoding="utf-8")
-        link = '<link rel="manifest" href="manifest.webmanifest">\n'
-        self.assertIn(link, text)
-        index.write_text(text.replace(link, ""), encoding="utf-8")
-        self.server.folder = control
+        # The control: the same site but for the link, so the check above can fail; its
+        # worker holds the page's hash without the link.
+        index = (pathlib.Path(SITE) / "index.html").read_bytes()
+        link = b'<link rel="manifest" href="manifest.webmanifest">\n'
+        self.assertIn(link, index)
+        without = index.replace(link, b"")
+        worker = (pathlib.Path(SITE) / "sw.js").read_bytes()
+        self.assertIn(integrity(index), worker)
+        self.server.folder = copied_site(self, replace={
+            "index.html": without,
+            "sw.js": worker.replace(integrity(index), integrity(without))})
         self.open()
         self.wait_for_control()
         self.assertNotEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
@@ -139,7 +234,7 @@ class InstallTest(SiteTestCase):
         self.wait_for_control()
         scope = self.promised("navigator.serviceWorker.ready.then((r) => r.scope)")
         self.assertEqual(scope, self.server.url)
-        cache, _ = cache_of(SITE)
+        cache = cache_of(SITE, self.server.url)
         self.assertEqual(self.caches(), [cache])
         cached = self.promised(
             f"caches.open({json.dumps(cache)}).then((c) => c.keys())"
@@ -168,29 +263,16 @@ class InstallTest(SiteTestCase):
         self.driver.find_element(By.ID, "boxOK").click()
 
     def test_a_rebuilt_site_takes_over_on_the_next_load_without_reloading_the_open_page(self):
-        old_cache, version = cache_of(SITE)
+        old_cache = cache_of(SITE, self.server.url)
         self.open()
         self.wait_for_control()
         self.js("window.__wingcgOpenPage = true;")
         old_title = self.driver.title
 
-        # The same site rebuilt from a layout with another window title.
-        rebuilt = pathlib.Path(tempfile.mkdtemp(prefix="wingcg-rebuilt-"))
-        self.addCleanup(shutil.rmtree, rebuilt)
-        layout = (ROOT / "ui" / "Unit1.ui").read_text(encoding="utf-8")
-        title = re.compile(r'(<property name="windowTitle"><string[^>]*>)[^<]*')
-        (rebuilt / "Unit1.ui").write_text(title.sub(r"\g<1>新版本", layout, count=1),
-                                          encoding="utf-8")
-        self.assertEqual(storedlayout.read(rebuilt / "Unit1.ui").form.properties["windowTitle"],
-                         "新版本")
-        pictures = [str(ROOT / "resources" / "web" / f"wing-{m}.png") for m in (12, 24, 36)]
-        subprocess.run([sys.executable, str(ROOT / "web" / "make_page.py"),
-                        "--ui", str(rebuilt / "Unit1.ui"), "--wasm", WASM,
-                        "--pictures", *pictures, "--version", version, "--out", str(rebuilt)],
-                       check=True)
-        new_cache, _ = cache_of(rebuilt / "site")
+        rebuilt = rebuilt_site(self, "新版本")
+        new_cache = cache_of(rebuilt, self.server.url)
         self.assertNotEqual(new_cache, old_cache)
-        self.server.folder = rebuilt / "site"
+        self.server.folder = rebuilt
 
         self.assertEqual(self.promised(
             "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => 'ok')"),
@@ -198,15 +280,143 @@ class InstallTest(SiteTestCase):
         WebDriverWait(self.driver, PATIENCE).until(
             lambda d: self.caches() == [new_cache],
             f"the caches never became [{new_cache}] alone")
-        # The open page is the same document, still showing the old version.
+        # The open page is the same document, still showing the old version, and kept offline.
         self.assertTrue(self.js("return window.__wingcgOpenPage === true"))
         self.assertEqual(self.driver.title, old_title)
+        self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
 
         # The next load is the new version's, served by the new worker from its cache.
         self.open(reload=True)
         self.assertEqual(self.driver.title, "新版本")
         self.wait_for_control()
         self.assertEqual(self.caches(), [new_cache])
+
+    def test_a_host_updated_by_halves_keeps_the_old_version_until_it_is_whole(self):
+        # The new page and worker beside the old module, as a host caught halfway through an
+        # upload serves them.
+        whole = rebuilt_site(self, "新版本", mark=b"2")
+        old_module = (pathlib.Path(SITE) / "wingcg.mjs").read_bytes()
+        new_module = (whole / "wingcg.mjs").read_bytes()
+        self.assertNotEqual(new_module, old_module)
+        self.open()
+        self.wait_for_control()
+        old_title, kept = self.driver.title, self.cached()
+
+        half = {name: (whole / name).read_bytes() for name in ("index.html", "sw.js")}
+        self.server.folder = copied_site(self, replace=half | {"wingcg.mjs": old_module})
+        self.assertEqual(self.update(), "redundant", "a worker installed files of two builds")
+        self.assertEqual(self.cached(), kept)
+        self.open(reload=True)
+        self.assertEqual(self.driver.title, old_title)
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+
+        # Once the host is whole, a later check brings the new version, module and all.
+        self.server.folder = whole
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: self.update() != "redundant" and self.cached() != kept,
+            "the whole new version never came")
+        self.open(reload=True)
+        self.assertEqual(self.driver.title, "新版本")
+        self.assertEqual(self.promised(
+            f"caches.match({json.dumps(self.server.url + 'wingcg.mjs')}).then((r) => r.text())"),
+            new_module.decode())
+
+    def test_a_failed_first_install_says_so_and_leaves_nothing_behind(self):
+        missing = "icon-maskable-512.png"
+        self.server.folder = copied_site(self, leave_out=[missing])
+        self.open()
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: self.server.prefix + missing in self.server.requests,
+            "the worker never asked for the missing file")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: self.promised("navigator.serviceWorker.getRegistrations()") == [],
+            "a worker stayed registered")
+        with self.subTest("the page says so"):
+            WebDriverWait(self.driver, PATIENCE).until(
+                lambda d: d.find_element(By.ID, "offlineNotice").is_displayed(),
+                "the page never said that the app is not kept offline")
+            notice = self.driver.find_element(By.ID, "offlineNotice")
+            self.assertIn("离线", notice.text)
+            self.assertIn("will not work offline", notice.text)
+            self.assertEqual(notice.get_attribute("role"), "alert")
+        with self.subTest("no cache is left"):
+            self.assertEqual(self.caches(), [])
+        # The page calculates online all the same, and the next visit to a whole host installs
+        # the app, without the notice.
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.server.folder = SITE
+        self.open(reload=True)
+        self.wait_for_control()
+        self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
+
+    def test_a_browser_without_service_workers_is_told_that_the_app_will_not_work_offline(self):
+        self.cdp("Page.addScriptToEvaluateOnNewDocument",
+                 {"source": "delete Navigator.prototype.serviceWorker;"})
+        self.open()
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "offlineNotice").is_displayed(),
+            "the page never said that the app is not kept offline")
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+
+
+class TwoCopiesTest(SiteTestCase):
+    """Two copies of the app under two folders of one origin."""
+
+    def setUp(self):
+        super().setUp()
+        self.other = self.server.serve("/spare/wingcg/", SITE)
+
+    def test_updating_one_copy_leaves_the_other_working_offline(self):
+        for url in (self.server.url, self.other):
+            self.open(url)
+            self.wait_for_control()
+        self.server.folder = rebuilt_site(self, "新版本")
+        self.open()
+        self.assertEqual(self.update(), "activated")
+
+        updated = self.server.url
+        self.stop_server()
+        self.cdp("Network.emulateNetworkConditions", test_page.OFFLINE)
+        self.open(self.other)
+        self.assertEqual(self.driver.title, "重心计算工具")
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.open(updated)
+        self.assertEqual(self.driver.title, "新版本")
+        # Each copy has one cache, which holds its files and no other's.
+        self.assertEqual(sorted(self.cached().values()),
+                         sorted([self.app_files(updated), self.app_files(self.other)]))
+
+    def test_a_cache_shared_by_the_copies_gives_up_only_the_updated_copys_files(self):
+        # Versions before each copy had a cache of its own shared one, named without the folder.
+        blank = pathlib.Path(tempfile.mkdtemp(prefix="wingcg-blank-"))
+        self.addCleanup(shutil.rmtree, blank)
+        (blank / "index.html").write_text(
+            '<!DOCTYPE html><title>blank</title><link rel="icon" href="data:,">', encoding="utf-8")
+        self.driver.get(self.server.serve("/blank/", blank))
+        shared = "wingcg-1.0.0-0123456789abcdef"
+        both = self.app_files(self.server.url) + self.app_files(self.other)
+        self.assertEqual(self.promised(f"""(async () => {{
+            const cache = await caches.open({json.dumps(shared)});
+            for (const url of {json.dumps(both)}) {{
+                await cache.put(url, new Response("kept by an earlier version"));
+            }}
+            return "ok";
+        }})()"""), "ok")
+
+        self.open()
+        self.wait_for_control()
+        self.assertEqual(self.cached().get(shared), self.app_files(self.other))
+        self.open(self.other)
+        self.wait_for_control()
+        self.assertNotIn(shared, self.caches())
 
 
 def served_page_suite(url):
@@ -231,7 +441,13 @@ def main():
         return 2
     SITE, WASM = sys.argv.pop(1), sys.argv.pop(1)
     runner = unittest.TextTestRunner(verbosity=2)
-    installs = runner.run(unittest.defaultTestLoader.loadTestsFromTestCase(InstallTest))
+    loader = unittest.defaultTestLoader
+    if len(sys.argv) > 1:
+        # Tests named on the command line (InstallTest, TwoCopiesTest.test_..., ...) alone.
+        return 0 if runner.run(loader.loadTestsFromNames(sys.argv[1:], sys.modules[__name__])
+                               ).wasSuccessful() else 1
+    installs = runner.run(unittest.TestSuite(loader.loadTestsFromTestCase(case)
+                                             for case in (InstallTest, TwoCopiesTest)))
     server = SiteServer(SITE)
     try:
         served = runner.run(served_page_suite(server.url))
