@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The component classes of the window layer, for units that declare forms: TForm, TLabel,
 // TEdit, TButton, TImage, TPageControl and TTabSheet, with TObject, TNotifyEvent and
-// WINGCG_COMPONENT, from the back end this platform builds on.
+// WINGCG_COMPONENT. The same declarations on every back end; none needs a toolkit's header.
 #pragma once
 
-#if defined(_WIN32)
-#include "platform/win32/Components.h"
-#else
-#include "platform/qt/Components.h"
-#endif
+#include "platform/Button.h"
+#include "platform/Classes.h"
+#include "platform/Edit.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/PageControl.h"

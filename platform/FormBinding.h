@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What a form's layout names, bound the same way on every back end: the handlers a form
 // publishes by name, found by the names its components' events store ("OnChange", "OnClick"),
-// and the error for a component field the layout does not hold. Each back end's Dispatch.h says
-// what a TObject is, then includes this.
+// and the error for a component field the layout does not hold.
 #pragma once
 
-#include "platform/Dispatch.h" // needs TObject
+#include "platform/Classes.h"
 #include "platform/Exceptions.h"
 #include "platform/Layout.h"
 

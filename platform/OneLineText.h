@@ -89,6 +89,30 @@ inline LineCut CutToFirstLine(std::u16string_view before, std::u16string_view af
     return {at, end - at};
 }
 
+// The end of what came in to remove so that the text holds no more than `limit` characters:
+// `before` is the text before the change, `after` the text it left. What stood around the
+// insertion stays.
+inline LineCut CutToLength(std::u16string_view before, std::u16string_view after,
+                           std::size_t limit) {
+    if (after.size() <= limit) {
+        return {};
+    }
+    const std::size_t n = after.size();
+    const std::size_t m = before.size();
+    std::size_t prefix = 0;
+    while (prefix < std::min(m, n) && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < std::min(m, n) - prefix && before[m - 1 - suffix] == after[n - 1 - suffix]) {
+        ++suffix;
+    }
+    // What came in stands from prefix to n - suffix.
+    const std::size_t end = n - suffix;
+    const std::size_t count = std::min(n - limit, end - prefix);
+    return {end - count, count};
+}
+
 // Where a caret at `caret` in `after` stands once the cut is made.
 constexpr std::size_t CaretAfterCut(std::size_t caret, LineCut cut) {
     if (caret <= cut.at) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The one way a failure that escaped an event handler reaches the application's report, the same
-// on every back end (each compiles this file against its own application object).
+// The one way a failure that escaped an event handler reaches the application's report.
 #include "platform/Application.h"
-#include "platform/Components.h"
+#include "platform/Dispatch.h"
 
 void ReportCurrentFailure(TObject* sender) noexcept {
     if (!Application) {
