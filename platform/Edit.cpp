@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Edit.h"
 
+#include "platform/Dispatch.h"
 #include "platform/OneLineText.h"
 #include "platform/Utf.h"
 
