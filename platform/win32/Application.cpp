@@ -2,7 +2,9 @@
 #include "platform/win32/Application.h"
 
 #include "platform/AppText.h"
-#include "platform/FailureReport.h"
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/Form.h"
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Control.h"
 #include "platform/win32/Form.h"
@@ -11,7 +13,7 @@
 
 #include <commctrl.h>
 
-TApplication* Application = nullptr;
+#include <vector>
 
 namespace {
 
@@ -72,27 +74,33 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM disabled) {
 
 } // namespace
 
-TApplication::TApplication(int, char*[])
-    : title_(DefaultApplicationTitle(ExecutablePath(), '\\', SystemLowerCase)) {
-    Application = this;
+std::unique_ptr<wingcg::ApplicationPeer> wingcg::CreateApplicationPeer(TApplication& application,
+                                                                       int, char*[]) {
+    return std::make_unique<WinApplication>(application);
+}
+
+WinApplication::WinApplication(TApplication& application)
+    : application_(application),
+      title_(DefaultApplicationTitle(ExecutablePath(), '\\', SystemLowerCase)) {
     RequestPerMonitorDensity();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     CreateHandle();
-    TForm::SetOwnerOfNewForms(handle_);
+    WinForm::SetOwnerOfNewForms(handle_);
 }
 
-TApplication::~TApplication() {
-    forms_.DestroyAll();
-    if (handle_) {
-        TForm::SetOwnerOfNewForms(nullptr);
-        DestroyWindow(handle_);
+WinApplication::~WinApplication() {
+    // The forms are gone by now (TApplication).
+    WinForm::SetOwnerOfNewForms(nullptr);
+    if (const HWND window = handle_) {
+        // Its last messages go to the system's procedure: this object is half gone already.
+        handle_ = nullptr;
+        DestroyWindow(window);
     }
     EndAccessibility();
-    Application = nullptr;
 }
 
-void TApplication::CreateHandle() {
+void WinApplication::CreateHandle() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass = ProgramWindowClass(kApplicationClass, WindowProcedure);
     // The class's icons are the window's: the taskbar entry shows them without a WM_SETICON,
@@ -108,35 +116,40 @@ void TApplication::CreateHandle() {
                               nullptr, nullptr, instance, this);
 }
 
-void TApplication::Adopt(TForm* form) {
-    if (forms_.Adopt(form)) {
-        // Closing the main form ends the program; minimising it minimises the application.
-        form->SetCloseAction([this] { Terminate(); });
-        form->SetMinimizeAction([this] { Minimize(); });
-    }
+void WinApplication::AdoptMainForm(TForm& form) {
+    // Minimising the main form minimises the application; closing it ends the program
+    // (TApplication).
+    main_ = &form;
+    WinForm::Of(form).SetMinimizeAction([this] { Minimize(); });
 }
 
-LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
+WinForm* WinApplication::MainWindow() const {
+    // The application lets go of its main form first when it tears the forms down.
+    return main_ && application_.MainForm() == main_ ? &WinForm::Of(*main_) : nullptr;
+}
+
+LRESULT CALLBACK WinApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* application = reinterpret_cast<WinApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!application || application->handle_ != window) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return Guarded<LRESULT>(application, 0,
+    return Guarded<LRESULT>(&application->application_, 0,
                             [&] { return application->HandleMessage(message, wParam, lParam); });
 }
 
-LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    WinForm* const main = MainWindow();
     switch (message) {
     case WM_CLOSE:
         // Closing the taskbar entry closes the main form, as its exit button does.
-        if (forms_.Main()) {
-            forms_.Main()->Close();
+        if (main) {
+            main->Close();
         } else {
             Terminate();
         }
@@ -147,14 +160,14 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !minimized_ && forms_.Main()) {
+        if (LOWORD(wParam) != WA_INACTIVE && !minimized_ && main) {
             PostMessageW(handle_, kActivateMainForm, 0, 0);
         }
         break;
     case kActivateMainForm:
-        if (forms_.Main() && GetActiveWindow() == handle_ &&
-            IsWindowVisible(forms_.Main()->Handle()) && IsWindowEnabled(forms_.Main()->Handle())) {
-            SetActiveWindow(forms_.Main()->Handle());
+        if (main && GetActiveWindow() == handle_ && IsWindowVisible(main->Handle()) &&
+            IsWindowEnabled(main->Handle())) {
+            SetActiveWindow(main->Handle());
         }
         return 0;
     case WM_QUERYENDSESSION:
@@ -170,8 +183,8 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-void TApplication::ShowMainForm(int command) {
-    const HWND main = forms_.Main()->Handle();
+void WinApplication::ShowMainForm(int command) {
+    const HWND main = MainWindow()->Handle();
     // The first ShowWindow of a process may be replaced by the start-up's own show command;
     // a second call always does as asked.
     ShowWindow(main, command);
@@ -182,8 +195,8 @@ void TApplication::ShowMainForm(int command) {
     SetForegroundWindow(main);
 }
 
-void TApplication::Run() {
-    if (!forms_.Main()) {
+void WinApplication::Run(TForm&) {
+    if (!MainWindow()) {
         return;
     }
     STARTUPINFOW startup{};
@@ -206,56 +219,70 @@ void TApplication::Run() {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (Guarded<bool>(this, false, [&] { return PreTranslate(message); })) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        Handle(message);
     }
 }
 
-bool TApplication::PreTranslate(const MSG& message) {
+void WinApplication::Handle(const MSG& message) {
+    if (Guarded<bool>(&application_, false, [&] { return PreTranslate(message); })) {
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void WinApplication::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Left for the loop that runs the program, which ends on it.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Handle(message);
+    }
+}
+
+bool WinApplication::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
         return false;
     }
-    TForm* form = TForm::OfWindow(message.hwnd);
+    WinForm* const form = WinForm::OfWindow(message.hwnd);
     return form && form->PreTranslate(message);
 }
 
-void TApplication::Terminate() {
+void WinApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-void TApplication::Minimize() {
-    if (!forms_.Main()) {
+void WinApplication::Minimize() {
+    WinForm* const main = MainWindow();
+    if (!main) {
         return;
     }
     minimized_ = true;
-    ShowWindow(forms_.Main()->Handle(), SW_HIDE);
+    ShowWindow(main->Handle(), SW_HIDE);
     ShowWindow(handle_, SW_MINIMIZE);
 }
 
-void TApplication::Restore() {
+void WinApplication::Restore() {
     minimized_ = false;
     if (IsIconic(handle_)) {
         ShowWindow(handle_, SW_RESTORE);
     }
-    if (forms_.Main()) {
-        ShowWindow(forms_.Main()->Handle(), SW_SHOW);
-        SetForegroundWindow(forms_.Main()->Handle());
+    if (WinForm* const main = MainWindow()) {
+        ShowWindow(main->Handle(), SW_SHOW);
+        SetForegroundWindow(main->Handle());
     }
 }
 
-void TApplication::ReportFailure(TObject* sender, std::exception_ptr failure) {
+void WinApplication::ReleaseInput() {
     ReleaseCapture();
-    if (!DisposeWithoutBox(failure, sender, OnException)) {
-        ShowErrorBox(failure);
-    }
 }
 
-void TApplication::ShowErrorBox(std::exception_ptr failure) {
-    const std::wstring text = WideFromUtf8(FailureBoxText(failure));
-    const std::wstring caption = WideFromUtf8(title_);
+void WinApplication::ShowErrorBox(const std::string& title, const std::string& message) {
+    const std::wstring text = WideFromUtf8(message);
+    const std::wstring caption = WideFromUtf8(title);
     const HWND active = GetActiveWindow();
     // Application-modal: every window of the program is disabled while the box is open.
     std::vector<HWND> disabled;

@@ -1,87 +1,65 @@
 // SPDX-License-Identifier: MIT
-// TApplication: the one application object of the process.
+// WinApplication: the application's native part on Windows.
 //
-// It is made in main() before anything else and sets the process up the way the window expects
-// it: per-monitor density awareness where the system has it, the common controls (COM waits
-// for the first accessibility client, see Accessibility.h). Its own window, hidden behind a zero
-// size, carries the title (the executable's name) and the icon, owns every form and error box and
-// so stands for the program on the taskbar: minimising the main form minimises it, and restoring it
-// shows the main form again. It owns the forms it creates and destroys them before itself, runs the
-// message loop (where the forms see keystrokes first), and is the one place where failures are
-// reported: every failure that escapes an event handler comes to ReportFailure and, unless it is a
-// silent abort, is shown in a modal error box, after which the loop goes on. A failure of the
-// start-up is shown in the same box.
+// It is made with the application object, before any form, and sets the process up the way the
+// windows expect it: per-monitor density awareness where the system has it, the common controls
+// (COM waits for the first accessibility client, see Accessibility.h). Its own window, hidden
+// behind a zero size, carries the title (the executable's name) and the icon, owns every form
+// and error box and so stands for the program on the taskbar: minimising the main form minimises
+// it, and restoring it shows the main form again; closing it closes the main form. It runs the
+// message loop, where the forms see keystrokes first, and shows the error box.
 #pragma once
 
-#include "platform/Exceptions.h"
-#include "platform/FormCreation.h"
-#include "platform/OwnedForms.h"
-#include "platform/win32/Dispatch.h"
+#include "platform/Peers.h"
 
 #include <windows.h>
 
-#include <exception>
-#include <functional>
-#include <new>
 #include <string>
-#include <vector>
 
+class TApplication;
 class TForm;
+class WinForm;
 
-class TApplication : public TObject {
+class WinApplication : public wingcg::ApplicationPeer {
 public:
-    TApplication(int argc, char* argv[]);
-    ~TApplication() override;
+    explicit WinApplication(TApplication& application);
+    ~WinApplication() override;
+    WinApplication(const WinApplication&) = delete;
+    WinApplication& operator=(const WinApplication&) = delete;
 
-    const std::string& Title() const { return title_; }
-    // The application's window: owner of the forms and boxes, the taskbar entry.
-    HWND Handle() const { return handle_; }
-
-    // Receives reported failures in place of the error box when assigned; the program leaves it
-    // unassigned.
-    std::function<void(TObject* Sender, const Exception& E)> OnException;
-
-    // Allocates the form and stores it in the reference before constructing it, so the reference
-    // is valid while the form loads; on a failure the reference is null again and the failure
-    // passes on. The first form created becomes the main form.
-    template <class TFormClass> void CreateForm(TFormClass*& reference) {
-        ConstructForm(reference);
-        Adopt(reference);
-    }
-
-    TForm* MainForm() const { return forms_.Main(); }
-
+    std::string DefaultTitle() const override { return title_; }
+    void AdoptMainForm(TForm& form) override;
     // Shows the main form as the program was asked to start (normal, maximised or minimised)
-    // and runs the message loop until Terminate; returns at once without a main form.
-    void Run();
-    // Ends the loop once the messages queued before this request have been handled.
-    void Terminate();
+    // and runs the message loop until Terminate.
+    void Run(TForm& mainForm) override;
+    void Terminate() override;
+    void ProcessMessages() override;
+    void ReleaseInput() override;
+    // Application-modal, owned by the application's window, in the middle of the monitor the
+    // user is working on.
+    void ShowErrorBox(const std::string& title, const std::string& text) override;
 
     // Hides the main form and leaves the application as its taskbar entry.
     void Minimize();
     // Shows the main form again after Minimize.
     void Restore();
 
-    // A failure that escaped an event handler: a silent abort is dropped; an Exception goes to
-    // OnException when that is assigned; any other failure is shown in the error box.
-    void ReportFailure(TObject* sender, std::exception_ptr failure);
-    // Shows any failure in the modal error box, a silent abort included.
-    void ShowErrorBox(std::exception_ptr failure);
-
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void Adopt(TForm* form);
     void CreateHandle();
     bool PreTranslate(const MSG& message);
+    // One message of the thread's queue, as the loop handles it: the forms see keys first.
+    void Handle(const MSG& message);
+    // The main form's window, or nullptr while there is none (before it is made, and once the
+    // application has begun to tear the forms down).
+    WinForm* MainWindow() const;
     void ShowMainForm(int command);
 
+    TApplication& application_;
+    TForm* main_ = nullptr; // the main form once adopted
     std::string title_;
     HWND handle_ = nullptr;
-    OwnedForms<TForm> forms_;
     bool minimized_ = false;
 };
-
-// The application object of the process, valid while it exists.
-extern TApplication* Application;

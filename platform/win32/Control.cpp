@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Control.h"
 
+#include "platform/Dispatch.h"
 #include "platform/Exceptions.h"
-
 #include "platform/win32/Text.h"
 
 #include <utility>
@@ -13,8 +13,8 @@ namespace {
 // The controls of this thread's windows. Kept here rather than in window properties or a
 // subclass chain: those live in the window system, and asking it on every message costs a round
 // trip each time.
-std::vector<std::pair<HWND, TControl*>>& Attached() {
-    static std::vector<std::pair<HWND, TControl*>> attached;
+std::vector<std::pair<HWND, WinControl*>>& Attached() {
+    static std::vector<std::pair<HWND, WinControl*>> attached;
     return attached;
 }
 
@@ -50,7 +50,7 @@ COLORREF ColorOf(const NamedColor& color) {
                                  : RGB(color.red, color.green, color.blue);
 }
 
-HFONT CreateStoredFont(const StoredFont& font, int height) {
+HFONT CreateStoredFont(const wingcg::StoredFont& font, int height) {
     // The layouts name the classic Chinese system face; the character set lets the system's
     // font mapping find it (or its substitute) on a desktop of any language.
     return CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
@@ -67,7 +67,7 @@ FontSet& FontSet::operator=(FontSet&& other) noexcept {
     return *this;
 }
 
-HFONT FontSet::Get(const StoredFont& font, int height) {
+HFONT FontSet::Get(const wingcg::StoredFont& font, int height) {
     for (const Entry& entry : fonts_) {
         if (entry.height == height && entry.bold == font.bold &&
             entry.underline == font.underline && entry.face == font.face) {
@@ -88,14 +88,15 @@ void FontSet::Clear() {
     fonts_.clear();
 }
 
-TControl::TControl(const LayoutNode& node, TControl* parent)
-    : name_(node.name), parent_(parent), bounds_(node.geometry.value_or(LayoutRect{})) {
+WinControl::WinControl(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner)
+    : name_(node.name), owner_(owner), parent_(parent),
+      bounds_(node.geometry.value_or(wingcg::LayoutRect{})) {
     if (const wingcg::LayoutSetting* font = node.Find("Font")) {
-        ownFont_ = StoredFont::Parse(font->text);
+        ownFont_ = wingcg::StoredFont::Parse(font->text);
     }
 }
 
-TControl::~TControl() {
+WinControl::~WinControl() {
     if (handle_) {
         // The window goes with its own procedure: this object is half gone already.
         SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure_));
@@ -104,7 +105,7 @@ TControl::~TControl() {
     }
 }
 
-TControl* TControl::FromHandle(HWND window) {
+WinControl* WinControl::FromHandle(HWND window) {
     if (window) {
         for (const auto& [attached, control] : Attached()) {
             if (attached == window) {
@@ -115,8 +116,8 @@ TControl* TControl::FromHandle(HWND window) {
     return nullptr;
 }
 
-void TControl::CreateHandle(const LayoutContext& context, const wchar_t* windowClass,
-                            const std::wstring& text, DWORD style, int id, DWORD exStyle) {
+void WinControl::CreateHandle(const LayoutContext& context, const wchar_t* windowClass,
+                              const std::wstring& text, DWORD style, int id, DWORD exStyle) {
     const RECT r = PlacedBounds(context);
     handle_ = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, parent_->ClientHandle(),
@@ -128,16 +129,16 @@ void TControl::CreateHandle(const LayoutContext& context, const wchar_t* windowC
     Attach(handle_);
 }
 
-void TControl::Attach(HWND window) {
+void WinControl::Attach(HWND window) {
     handle_ = window;
     Attached().emplace_back(window, this);
     windowProcedure_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProcedure)));
 }
 
-LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    TControl* control = FromHandle(window);
+LRESULT CALLBACK WinControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    WinControl* control = FromHandle(window);
     if (!control) {
         // Not reached: a window is forgotten only once its own procedure is back in place.
         return DefWindowProcW(window, message, wParam, lParam);
@@ -149,18 +150,18 @@ LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message, WPARAM wPa
         control->handle_ = nullptr;
         return CallWindowProcW(own, window, message, wParam, lParam);
     }
-    return Guarded<LRESULT>(control, 0,
+    return Guarded<LRESULT>(&control->owner_, 0,
                             [&] { return control->HandleMessage(message, wParam, lParam); });
 }
 
-LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(windowProcedure_, handle_, message, wParam, lParam);
 }
 
-LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+        if (WinControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
             child->Notified(HIWORD(wParam));
             return 0;
         }
@@ -168,7 +169,7 @@ LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+        if (WinControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
             if (const HBRUSH brush = child->ControlColor(reinterpret_cast<HDC>(wParam))) {
                 return reinterpret_cast<LRESULT>(brush);
             }
@@ -180,13 +181,13 @@ LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
-RECT TControl::ScaledBounds(const LayoutContext& context) const {
+RECT WinControl::ScaledBounds(const LayoutContext& context) const {
     const wingcg::ScaleRatio& s = context.scale;
     return RECT{s(bounds_.x), s(bounds_.y), s(bounds_.x + bounds_.width),
                 s(bounds_.y + bounds_.height)};
 }
 
-HFONT TControl::FontHandle(const LayoutContext& context) const {
+HFONT WinControl::FontHandle(const LayoutContext& context) const {
     if (!ownFont_) {
         return context.windowFont;
     }
@@ -195,11 +196,11 @@ HFONT TControl::FontHandle(const LayoutContext& context) const {
                          : context.windowFont; // no set to keep a font of its own in
 }
 
-COLORREF TControl::TextColor(const LayoutContext& context) const {
+COLORREF WinControl::TextColor(const LayoutContext& context) const {
     return ownFont_ && ownFont_->color ? ColorOf(*ownFont_->color) : context.windowTextColor;
 }
 
-void TControl::Layout(const LayoutContext& context) {
+void WinControl::Layout(const LayoutContext& context) {
     if (!handle_) {
         return;
     }
@@ -207,7 +208,7 @@ void TControl::Layout(const LayoutContext& context) {
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(context)), FALSE);
 }
 
-void TControl::MoveTo(const RECT& bounds) {
+void WinControl::MoveTo(const RECT& bounds) {
     RECT now{};
     GetWindowRect(handle_, &now);
     MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&now), 2);
@@ -218,6 +219,6 @@ void TControl::MoveTo(const RECT& bounds) {
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControl::PaintBackground(HDC dc, const RECT& area) {
+void WinControl::PaintBackground(HDC dc, const RECT& area) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 }

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
-// TControl: what every component of a form shares.
+// WinControl: what the native control of every component of a form shares, and the form's own
+// window.
 //
-// A control has the name and place the layout gives it, in its parent's client coordinates at
-// the layout's density, and is laid out again at every density the form meets: each edge scaled
-// (so controls that meet in the layout still meet), its own font, if it has one, made at the
-// scaled height, and otherwise the form's window font. Most controls are child windows; the
-// control keeps its object with the window and runs the window's messages through its own
-// HandleMessage, with failures kept inside (see Dispatch.h). Containers (the form, a page) paint
-// the background their transparent children show, and receive their children's notifications,
-// which they hand back to the child's object.
+// A control has the place the layout gives it, in its parent's client coordinates at the
+// layout's density, and is laid out again at every density the form meets: each edge scaled (so
+// controls that meet in the layout still meet), its own font, if it has one, made at the scaled
+// height, and otherwise the form's window font. Most controls are child windows; the control
+// keeps its object with the window and runs the window's messages through its own HandleMessage,
+// with failures reported with its component as the sender and kept inside (platform/Dispatch.h).
+// Containers (the form, a page) paint the background their transparent children show, and
+// receive their children's notifications, which they hand back to the child's object.
 #pragma once
 
+#include "platform/Classes.h"
 #include "platform/Density.h"
-#include "platform/win32/Dispatch.h"
-#include "platform/win32/LayoutReader.h"
+#include "platform/Layout.h"
+#include "platform/StoredFont.h"
 
 #include <windows.h>
 
@@ -68,7 +70,7 @@ public:
     FontSet(FontSet&& other) noexcept { fonts_.swap(other.fonts_); }
     FontSet& operator=(FontSet&& other) noexcept;
     ~FontSet() { Clear(); }
-    HFONT Get(const StoredFont& font, int height);
+    HFONT Get(const wingcg::StoredFont& font, int height);
 
 private:
     struct Entry {
@@ -85,25 +87,29 @@ private:
 // The colour a layout's colour stands for on this desktop.
 COLORREF ColorOf(const NamedColor& color);
 // The font a layout names, at the given height.
-HFONT CreateStoredFont(const StoredFont& font, int height);
+HFONT CreateStoredFont(const wingcg::StoredFont& font, int height);
 // A window class of the program's own: its procedure, the arrow cursor and MAINICON at both
 // sizes, loaded once and shared.
 WNDCLASSEXW ProgramWindowClass(const wchar_t* name, WNDPROC procedure);
 
-class TControl : public TObject {
+class WinControl {
 public:
-    TControl(const LayoutNode& node, TControl* parent);
-    ~TControl() override;
+    // owner: the component (or form) the control reports to and names as the sender.
+    WinControl(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner);
+    WinControl(const WinControl&) = delete;
+    WinControl& operator=(const WinControl&) = delete;
+    virtual ~WinControl();
 
     const std::string& Name() const { return name_; }
-    TControl* Parent() const { return parent_; }
+    TObject& Owner() const { return owner_; }
+    WinControl* Parent() const { return parent_; }
     HWND Handle() const { return handle_; }
     // The window the children of this control are made in.
     virtual HWND ClientHandle() const { return handle_; }
     bool IsTabStop() const { return tabStop_; }
 
     // The control of a window made by a control, or nullptr.
-    static TControl* FromHandle(HWND window);
+    static WinControl* FromHandle(HWND window);
 
     // Places the control and gives it its font at the context's density. The caller repaints.
     virtual void Layout(const LayoutContext& context);
@@ -143,8 +149,8 @@ protected:
     HFONT FontHandle(const LayoutContext& context) const;
     COLORREF TextColor(const LayoutContext& context) const;
 
-    const LayoutRect& StoredBounds() const { return bounds_; }
-    const std::optional<StoredFont>& OwnFont() const { return ownFont_; }
+    const wingcg::LayoutRect& StoredBounds() const { return bounds_; }
+    const std::optional<wingcg::StoredFont>& OwnFont() const { return ownFont_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
 private:
@@ -152,9 +158,10 @@ private:
                                             LPARAM lParam);
 
     std::string name_;
-    TControl* parent_;
-    LayoutRect bounds_;
-    std::optional<StoredFont> ownFont_;
+    TObject& owner_;
+    WinControl* parent_;
+    wingcg::LayoutRect bounds_;
+    std::optional<wingcg::StoredFont> ownFont_;
     HWND handle_ = nullptr;
     WNDPROC windowProcedure_ = nullptr; // the window's own procedure, which Default calls
     bool tabStop_ = false;

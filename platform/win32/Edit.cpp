@@ -1,64 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Edit.h"
 
-#include "platform/Exceptions.h"
+#include "platform/Edit.h"
 #include "platform/OneLineText.h"
-
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Text.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 
 namespace {
 
-// The most a field holds, as much as the system's edit lets a user type by default.
-constexpr std::size_t kMaxLength = 32767;
+constexpr std::size_t kMaxLength = TEdit::kMaxLength;
 
-bool IsLineControl(wchar_t c) {
-    return wingcg::IsLineControl(static_cast<char16_t>(c));
-}
-
-std::u16string_view View(std::wstring_view text) {
-    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
-}
-
-// The text up to its first control character (its terminating NUL at the latest), and no more
-// than `room` characters of it; a null text reads as empty. Only that much of it is read, so a
-// megabyte costs no more than a short text.
+// What came in, as the layer's rule keeps it (platform/OneLineText.h): up to its first control
+// character, and no more than `room` characters. Only that much of it is read (up to its
+// terminating NUL at the latest), so a megabyte costs no more than a short text; a null text
+// reads as empty.
 std::wstring FirstLine(const wchar_t* text, std::size_t room) {
-    if (text == nullptr) {
-        return {};
-    }
     std::size_t length = 0;
-    while (length < room && !IsLineControl(text[length])) {
+    while (text != nullptr && length < room && text[length] != L'\0') {
         ++length;
     }
-    return {text, length};
-}
-
-// The end of what came in to remove so that the text holds no more than a field does: `before`
-// is the text before the change, `after` the text it left.
-wingcg::LineCut CutToLength(std::wstring_view before, std::wstring_view after) {
-    if (after.size() <= kMaxLength) {
-        return {};
-    }
-    const std::size_t n = after.size();
-    const std::size_t m = before.size();
-    std::size_t prefix = 0;
-    while (prefix < std::min(m, n) && before[prefix] == after[prefix]) {
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < std::min(m, n) - prefix && before[m - 1 - suffix] == after[n - 1 - suffix]) {
-        ++suffix;
-    }
-    // What came in stands from prefix to n - suffix.
-    const std::size_t end = n - suffix;
-    const std::size_t count = std::min(n - kMaxLength, end - prefix);
-    return {end - count, count};
+    std::wstring line(text != nullptr ? text : L"", length);
+    const wingcg::LineCut cut = wingcg::CutToFirstLine(u"", View(line));
+    line.erase(cut.at, cut.count);
+    return line;
 }
 
 // The clipboard's text up to its first control character, no longer than a field holds; nothing
@@ -81,101 +49,108 @@ std::optional<std::wstring> ClipboardLine(HWND owner) {
 
 } // namespace
 
-TEdit::TEdit(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context)
-    : TControl(node, parent) {
+WinEdit::WinEdit(const wingcg::LayoutNode& node, WinControl* parent, TEdit& owner, int id,
+                 const LayoutContext& context)
+    : WinControl(node, parent, owner), edit_(owner) {
     SetTabStop(true);
     DWORD style = WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
     if (node.Bool("frame", true)) {
         style |= WS_BORDER;
     }
-    const std::wstring text = WideFromUtf8(node.Text("text"));
-    text_ = FirstLine(text.c_str(), kMaxLength);
-    CreateHandle(context, L"Edit", text_, style, id);
+    // The component has kept what the rule keeps of the stored text.
+    CreateHandle(context, L"Edit", Wide(edit_.ReportedText()), style, id);
     // Typing stops where every other way in is cut (the system's default differs among versions).
     Default(EM_SETLIMITTEXT, kMaxLength, 0);
     accessibleName_ = WideFromUtf8(node.Text("accessibleName"));
 }
 
-std::string TEdit::Text() const {
-    return Utf8FromWide(WindowText(Handle()));
+std::u16string WinEdit::Text() const {
+    return std::u16string(View(WindowText(Handle())));
 }
 
-void TEdit::Layout(const LayoutContext& context) {
-    TControl::Layout(context);
+void WinEdit::SetText(std::u16string_view text) {
+    // Past the checks of HandleMessage: code sets the text even while a box is open.
+    const std::wstring wide = Wide(text);
+    quiet_ = true;
+    Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    quiet_ = false;
+    edit_.TextChanged();
+}
+
+void WinEdit::Layout(const LayoutContext& context) {
+    WinControl::Layout(context);
     color_ = TextColor(context);
     // The text starts at the field's left edge, as the layout places it; a new font brings the
     // default margins back.
     SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
 }
 
-void TEdit::Notified(WORD code) {
+void WinEdit::Notified(WORD code) {
     // EN_CHANGE is the last step of a change; at EN_UPDATE the system's edit is still in the
     // middle of it, so the text is looked at here only.
-    if (code == EN_CHANGE && !puttingBack_) {
+    if (code == EN_CHANGE && !quiet_) {
         TextChanged();
     }
 }
 
 // The messages that carry text in are cut before the system's edit sees them (HandleMessage);
 // any other way in (a character in WM_UNICHAR, an input method's composition, a drop, whatever
-// comes next) is caught here, once the edit has taken the text: it is cut against the text OnChange
-// last saw and put back before OnChange hears of it, so that OnChange never sees an uncut text.
-void TEdit::TextChanged() {
+// comes next) is caught here, once the edit has taken the text: it is cut against the text last
+// reported and put back before the component hears of it, so that OnChange never sees an uncut
+// text.
+void WinEdit::TextChanged() {
+    if (edit_.Peer() != static_cast<wingcg::ControlPeer*>(this)) {
+        return; // still being made: the component reports nothing before it has its field
+    }
     const std::wstring now = WindowText(Handle());
-    if (now == text_) {
+    const std::u16string& reported = edit_.ReportedText();
+    if (View(now) == reported) {
         return; // no change, or one cut back to the text there was
     }
     DWORD from = 0;
     DWORD to = 0;
     Default(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    std::wstring kept = text_;
-    std::size_t caret = std::min<std::size_t>(to, kept.size());
-    if (!Blocked()) {
-        kept = now;
-        caret = to;
-        const wingcg::LineCut line = wingcg::CutToFirstLine(View(text_), View(kept));
-        kept.erase(line.at, line.count);
-        caret = wingcg::CaretAfterCut(caret, line);
-        const wingcg::LineCut length = CutToLength(text_, kept);
-        kept.erase(length.at, length.count);
-        caret = wingcg::CaretAfterCut(caret, length);
+    std::size_t caret = to;
+    std::u16string kept;
+    if (Blocked()) {
+        kept = reported;
+        caret = std::min(caret, kept.size());
+    } else {
+        kept = TEdit::KeptText(reported, View(now), &caret);
     }
-    if (kept != now) {
-        puttingBack_ = true;
-        Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kept.c_str()));
+    if (kept != View(now)) {
+        const std::wstring wide = Wide(kept);
+        quiet_ = true;
+        Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
         Default(EM_SETSEL, caret, static_cast<LPARAM>(caret));
-        puttingBack_ = false;
+        quiet_ = false;
     }
-    if (kept == text_) {
-        return;
-    }
-    text_ = std::move(kept);
-    Dispatch(this, OnChange);
+    edit_.TextChanged();
 }
 
-HBRUSH TEdit::ControlColor(HDC dc) {
+HBRUSH WinEdit::ControlColor(HDC dc) {
     SetTextColor(dc, color_);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     return GetSysColorBrush(COLOR_WINDOW);
 }
 
-void TEdit::FocusedByKeyboard() {
+void WinEdit::FocusedByKeyboard() {
     SetFocus(Handle());
     SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 
-bool TEdit::Blocked() const {
+bool WinEdit::Blocked() const {
     return !IsWindowEnabled(GetAncestor(Handle(), GA_ROOT));
 }
 
-void TEdit::Paste() {
+void WinEdit::Paste() {
     // With no text to take, the field stays as it is, as the system's own edit leaves it.
     if (const std::optional<std::wstring> line = ClipboardLine(Handle())) {
         SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line->c_str()));
     }
 }
 
-LRESULT TEdit::ReplaceSelection(WPARAM canUndo, const wchar_t* text) {
+LRESULT WinEdit::ReplaceSelection(WPARAM canUndo, const wchar_t* text) {
     DWORD from = 0;
     DWORD to = 0;
     Default(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
@@ -185,7 +160,7 @@ LRESULT TEdit::ReplaceSelection(WPARAM canUndo, const wchar_t* text) {
     return Default(EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
-LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR:
         if (Blocked()) {
@@ -203,7 +178,7 @@ LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         default:
             // Enter, Escape, Tab and every other control character put nothing in.
-            if (IsLineControl(static_cast<wchar_t>(wParam))) {
+            if (wingcg::IsLineControl(static_cast<char16_t>(wParam))) {
                 return 0;
             }
             break;
@@ -259,5 +234,5 @@ LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return TControl::HandleMessage(message, wParam, lParam);
+    return WinControl::HandleMessage(message, wParam, lParam);
 }

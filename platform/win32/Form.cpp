@@ -2,6 +2,7 @@
 #include "platform/win32/Form.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Form.h"
 #include "platform/Placement.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/Edit.h"
@@ -61,41 +62,88 @@ void RegisterFormClass(const std::wstring& name) {
     }
 }
 
+// The component made from the node, as the native control needs it.
+template <class TComponent>
+TComponent& ComponentFor(TControl* component, const wingcg::LayoutNode& node) {
+    auto* typed = dynamic_cast<TComponent*>(component);
+    if (!typed || typed->Name() != node.name || typed->ClassName() != node.className) {
+        throw Exception("Component " + node.name + " does not match its layout");
+    }
+    return *typed;
+}
+
 } // namespace
 
-TForm::TForm(const std::string& className, const PublishedMethods& methods)
-    : TForm(ReadLayout(className), className, methods) {}
+std::unique_ptr<wingcg::FormPeer> wingcg::CreateFormPeer(TForm& form, const Layout& layout,
+                                                         const std::vector<TControl*>& components) {
+    return std::make_unique<WinForm>(form, layout, components);
+}
 
-TForm::TForm(::Layout layout, const std::string& className, const PublishedMethods& methods)
-    : TControl(layout.form, nullptr), className_(className), layout_(std::move(layout)) {
+WinForm::WinForm(TForm& form, const wingcg::Layout& layout,
+                 const std::vector<TControl*>& components)
+    : WinControl(layout.form, nullptr, form), form_(form), layout_(layout) {
     const std::string font = layout_.form.Text("Font");
-    windowFont_ = StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
+    windowFont_ = wingcg::StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
     dpi_ = SystemDensity();
     // Everything is made in its place at the screen's density: no window is moved before the
     // form is shown.
     const MeasuringDc measuring;
     const LayoutContext context = ContextFor(dpi_, fonts_, measuring.Get());
     CreateWindowHandle(PlaceOnMonitor(FrameSize(context, dpi_)));
-    for (const LayoutNode& child : layout_.form.children) {
-        CreateComponents(child, this, context);
+    for (const wingcg::LayoutNode& child : layout_.form.children) {
+        CreateControls(child, this, context, components);
+    }
+    if (controls_.size() != components.size()) {
+        throw Exception("The components of " + form_.ClassName() + " do not match its layout");
     }
     for (const std::string& name : layout_.tabStops) {
-        if (TControl* control = FindComponent(name.c_str()); control && control->Handle()) {
+        if (WinControl* control = FindControl(name); control && control->Handle()) {
             tabOrder_.push_back(control);
         }
     }
-    BindHandlers(methods);
 }
 
-TForm::~TForm() {
-    // Children first, each with its window, then the form's own window (TControl).
-    while (!components_.empty()) {
-        components_.pop_back();
+WinForm::~WinForm() {
+    // Children first, each with its window, then the form's own window (WinControl).
+    while (!controls_.empty()) {
+        controls_.pop_back();
     }
 }
 
-void TForm::CreateWindowHandle(const RECT& frame) {
-    const std::wstring windowClass = WideFromUtf8(className_);
+WinForm& WinForm::Of(const TForm& form) {
+    return dynamic_cast<WinForm&>(form.Peer());
+}
+
+wingcg::ControlPeer* WinForm::Control(std::size_t index) const {
+    return index < peers_.size() ? peers_[index] : nullptr;
+}
+
+void WinForm::Show() {
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+bool WinForm::Visible() const {
+    return IsWindowVisible(Handle()) != 0;
+}
+
+int WinForm::FocusedIndex() const {
+    const HWND focus = GetFocus();
+    int found = -1;
+    if (!focus) {
+        return found;
+    }
+    // The innermost control holding the focus: a container comes before its children.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const HWND candidate = controls_[i]->Handle();
+        if (candidate && (candidate == focus || IsChild(candidate, focus))) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+void WinForm::CreateWindowHandle(const RECT& frame) {
+    const std::wstring windowClass = WideFromUtf8(form_.ClassName());
     RegisterFormClass(windowClass);
     const HWND owner = ownerOfNewForms_;
     const HWND window = CreateWindowExW(
@@ -103,73 +151,75 @@ void TForm::CreateWindowHandle(const RECT& frame) {
         kSingleFrame, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
         owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) {
-        throw Exception("Cannot create the window of " + className_);
+        throw Exception("Cannot create the window of " + form_.ClassName());
     }
     Attach(window);
 }
 
-void TForm::CreateComponents(const LayoutNode& node, TControl* parent,
-                             const LayoutContext& context) {
+template <class TNative> TNative* WinForm::Add(std::unique_ptr<TNative> control) {
+    TNative* const made = control.get();
+    peers_.push_back(made);
+    controls_.push_back(std::move(control));
+    return made;
+}
+
+void WinForm::CreateControls(const wingcg::LayoutNode& node, WinControl* parent,
+                             const LayoutContext& context,
+                             const std::vector<TControl*>& components) {
     // Control IDs follow the creation order, counting the windowless components too.
-    const int id = static_cast<int>(components_.size()) + 1;
-    std::unique_ptr<TControl> control;
+    const std::size_t index = controls_.size();
+    if (index >= components.size()) {
+        throw Exception("The components of " + form_.ClassName() + " do not match its layout");
+    }
+    TControl* const component = components[index];
+    const int id = static_cast<int>(index) + 1;
+    WinControl* made = nullptr;
     if (node.className == "TLabel") {
-        control = std::make_unique<TLabel>(node, parent, id, context);
+        made = Add(std::make_unique<WinLabel>(node, parent, ComponentFor<TLabel>(component, node),
+                                              id, context));
     } else if (node.className == "TEdit") {
-        control = std::make_unique<TEdit>(node, parent, id, context);
+        made = Add(std::make_unique<WinEdit>(node, parent, ComponentFor<TEdit>(component, node), id,
+                                             context));
     } else if (node.className == "TButton") {
-        control = std::make_unique<TButton>(node, parent, id, context);
+        made = Add(std::make_unique<WinButton>(node, parent, ComponentFor<TButton>(component, node),
+                                               id, context));
     } else if (node.className == "TImage") {
-        auto image = std::make_unique<TImage>(node, parent);
-        if (auto* sheet = dynamic_cast<TTabSheet*>(parent)) {
-            sheet->AddImage(image.get());
+        WinImage* const image =
+            Add(std::make_unique<WinImage>(node, parent, ComponentFor<TImage>(component, node)));
+        if (auto* sheet = dynamic_cast<WinTabSheet*>(parent)) {
+            sheet->AddImage(image);
         }
-        control = std::move(image);
+        made = image;
     } else if (node.className == "TPageControl") {
-        control = std::make_unique<TPageControl>(node, parent, id, context);
+        made = Add(std::make_unique<WinPageControl>(
+            node, parent, ComponentFor<TPageControl>(component, node), id, context));
     } else if (node.className == "TTabSheet") {
-        auto* pages = dynamic_cast<TPageControl*>(parent);
+        auto* pages = dynamic_cast<WinPageControl*>(parent);
         if (!pages) {
-            throw Exception("Page " + node.name + " outside a page control in " + className_);
+            throw Exception("Page " + node.name + " outside a page control in " +
+                            form_.ClassName());
         }
-        control = std::make_unique<TTabSheet>(node, pages, id, context);
+        made = Add(std::make_unique<WinTabSheet>(
+            node, pages, ComponentFor<TTabSheet>(component, node), id, context));
     } else {
         // The layout reader lets no other class through.
         throw Exception("Class " + node.className + " not found");
     }
-    TControl* const made = control.get();
-    components_.push_back(std::move(control));
     // The font, the picture and what else the density decides; the children of a page control
     // need its font in place to find its display area.
     made->Layout(context);
-    for (const LayoutNode& child : node.children) {
-        CreateComponents(child, made, context);
+    for (const wingcg::LayoutNode& child : node.children) {
+        CreateControls(child, made, context, components);
     }
 }
 
-TControl* TForm::FindComponent(const char* name) const {
-    const auto found = std::find_if(components_.begin(), components_.end(),
+WinControl* WinForm::FindControl(const std::string& name) const {
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
                                     [&](const auto& control) { return control->Name() == name; });
-    return found == components_.end() ? nullptr : found->get();
+    return found == controls_.end() ? nullptr : found->get();
 }
 
-void TForm::MissingComponent(const char* name) const {
-    ThrowMissingComponent(name, className_);
-}
-
-void TForm::BindHandlers(const PublishedMethods& methods) {
-    // The layout's components in creation order, matching components_.
-    const std::vector<const LayoutNode*> nodes = layout_.Components();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        if (auto* edit = dynamic_cast<TEdit*>(components_[i].get())) {
-            edit->OnChange = StoredHandler(*nodes[i], "OnChange", methods, className_);
-        } else if (auto* button = dynamic_cast<TButton*>(components_[i].get())) {
-            button->OnClick = StoredHandler(*nodes[i], "OnClick", methods, className_);
-        }
-    }
-}
-
-LayoutContext TForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const {
+LayoutContext WinForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const {
     const int storedDensity = layout_.form.Int("PixelsPerInch", kDesignDensity);
     const int height =
         FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
@@ -186,7 +236,7 @@ LayoutContext TForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const
     return context;
 }
 
-SIZE TForm::FrameSize(const LayoutContext& context, UINT dpi) {
+SIZE WinForm::FrameSize(const LayoutContext& context, UINT dpi) {
     RECT outer{0, 0, context.scale(layout_.form.Int("ClientWidth", 0)),
                context.scale(layout_.form.Int("ClientHeight", 0))};
     clientSize_ = SIZE{outer.right, outer.bottom};
@@ -194,11 +244,11 @@ SIZE TForm::FrameSize(const LayoutContext& context, UINT dpi) {
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
-SIZE TForm::ApplyDensity(UINT dpi) {
+SIZE WinForm::ApplyDensity(UINT dpi) {
     const MeasuringDc measuring;
     FontSet fonts;
     const LayoutContext context = ContextFor(dpi, fonts, measuring.Get());
-    for (const auto& control : components_) {
+    for (const auto& control : controls_) {
         control->Layout(context);
     }
     // The old fonts go only now that no control uses them any more.
@@ -208,7 +258,7 @@ SIZE TForm::ApplyDensity(UINT dpi) {
     return FrameSize(context, dpi);
 }
 
-void TForm::FitClientArea() {
+void WinForm::FitClientArea() {
     // The frame is worked out for the new density, but a system that draws the frame at another
     // density (Wine does) leaves the client area off by the difference: take it up here.
     RECT client{};
@@ -223,7 +273,7 @@ void TForm::FitClientArea() {
     }
 }
 
-RECT TForm::PlaceOnMonitor(SIZE outer) const {
+RECT WinForm::PlaceOnMonitor(SIZE outer) const {
     const ScreenRect frame{layout_.form.Int("Left", 0), layout_.form.Int("Top", 0), outer.cx,
                            outer.cy};
     const RECT wanted{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
@@ -236,20 +286,18 @@ RECT TForm::PlaceOnMonitor(SIZE outer) const {
     return RECT{place.x, place.y, place.x + outer.cx, place.y + outer.cy};
 }
 
-void TForm::Close() {
-    if (closeAction_) {
-        closeAction_();
-        return;
+void WinForm::Close() {
+    if (form_.CloseQuery()) {
+        ShowWindow(Handle(), SW_HIDE);
     }
-    ShowWindow(Handle(), SW_HIDE);
 }
 
-TForm* TForm::OfWindow(HWND window) {
-    return window ? dynamic_cast<TForm*>(FromHandle(GetAncestor(window, GA_ROOT))) : nullptr;
+WinForm* WinForm::OfWindow(HWND window) {
+    return window ? dynamic_cast<WinForm*>(FromHandle(GetAncestor(window, GA_ROOT))) : nullptr;
 }
 
-void TForm::FocusFirstControl() {
-    for (TControl* control : tabOrder_) {
+void WinForm::FocusFirstControl() {
+    for (WinControl* control : tabOrder_) {
         if (IsWindowVisible(control->Handle()) && IsWindowEnabled(control->Handle())) {
             control->FocusedByKeyboard();
             return;
@@ -257,7 +305,7 @@ void TForm::FocusFirstControl() {
     }
 }
 
-void TForm::MoveFocus(bool backward) {
+void WinForm::MoveFocus(bool backward) {
     if (tabOrder_.empty()) {
         return;
     }
@@ -274,7 +322,7 @@ void TForm::MoveFocus(bool backward) {
         std::ptrdiff_t next = current < 0 ? (backward ? count - step : step - 1)
                                           : current + (backward ? -step : step);
         next = ((next % count) + count) % count;
-        TControl* control = tabOrder_[static_cast<size_t>(next)];
+        WinControl* control = tabOrder_[static_cast<size_t>(next)];
         if (IsWindowVisible(control->Handle()) && IsWindowEnabled(control->Handle())) {
             // The focus rectangle shows once the keyboard is in use.
             SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
@@ -284,29 +332,28 @@ void TForm::MoveFocus(bool backward) {
     }
 }
 
-bool TForm::ClickAccelerator(WPARAM key) {
+bool WinForm::ClickAccelerator(WPARAM key) {
     if (key < 'A' || key > 'Z') {
         return false;
     }
-    for (const auto& control : components_) {
-        if (auto* button = dynamic_cast<TButton*>(control.get());
-            button && button->AccelChar() == static_cast<wchar_t>(key) &&
-            IsWindowVisible(button->Handle()) && IsWindowEnabled(button->Handle())) {
-            button->Click();
+    for (const auto& control : controls_) {
+        if (auto* button = dynamic_cast<WinButton*>(control.get());
+            button && button->AccelChar() == static_cast<wchar_t>(key) && button->Clickable()) {
+            button->Button().Click();
             return true;
         }
     }
     return false;
 }
 
-bool TForm::PreTranslate(const MSG& message) {
+bool WinForm::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
         return false;
     }
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool alt = GetKeyState(VK_MENU) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
-    TControl* focused = FromHandle(GetFocus());
+    WinControl* focused = FromHandle(GetFocus());
     if (message.message == WM_SYSKEYDOWN) {
         // Alt with an access key, wherever the focus is.
         return alt && !control && ClickAccelerator(message.wParam);
@@ -319,8 +366,8 @@ bool TForm::PreTranslate(const MSG& message) {
         MoveFocus(shift);
         return true;
     case VK_RETURN:
-        if (auto* button = dynamic_cast<TButton*>(focused)) {
-            button->Click();
+        if (auto* button = dynamic_cast<WinButton*>(focused)) {
+            button->Button().Click();
         }
         return true; // nothing else takes Enter
     case VK_ESCAPE:
@@ -328,14 +375,14 @@ bool TForm::PreTranslate(const MSG& message) {
     default:
         // A letter alone clicks its button while the focus is on a control that takes no
         // typed characters.
-        if (control || alt || dynamic_cast<TEdit*>(focused)) {
+        if (control || alt || dynamic_cast<WinEdit*>(focused)) {
             return false;
         }
         return ClickAccelerator(message.wParam);
     }
 }
 
-LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         Close();
@@ -366,9 +413,10 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
-        // The session ends: the form closes as its exit button closes it.
-        if (wParam && closeAction_) {
-            closeAction_();
+        // The session ends: the form is asked to close as its exit button asks, which ends the
+        // program for the main form; the windows go with the process.
+        if (wParam) {
+            form_.CloseQuery();
         }
         return 0;
     case WM_DPICHANGED: {
@@ -383,5 +431,5 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return TControl::HandleMessage(message, wParam, lParam);
+    return WinControl::HandleMessage(message, wParam, lParam);
 }

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
-// TForm: a top-level window built from a stored layout.
+// WinForm: a form's top-level window, with a native control for each of its components.
 //
-// A form subclass names its layout by its class name (the RCDATA resource of that name in
-// capitals, e.g. TFORM1 for TForm1) and lists the handlers it publishes by name. Building the
-// form reads the layout (see LayoutReader.h), makes the window of that class, owned by the
-// window SetOwnerOfNewForms names, and its components in creation order as child windows numbered
-// in that order; the handlers are bound by the names the layout gives only after every stored text
-// is in place, so loading raises no events. The layout is then fitted to the screen's density: the
-// window font grows with the density, and every edge, own font and the picture grow by the ratio
-// of the height of "0" in that font to the stored text height; the same happens again when the
-// window moves to a screen of another density. The window opens at its stored place, moved just
-// enough to lie wholly on its monitor's work area, and waits hidden to be shown.
+// The window is of the form's class name, owned by the window SetOwnerOfNewForms names (the
+// application's taskbar window), and its components' controls are child windows numbered in
+// creation order, each wired to its component. The layout is fitted to the screen's density:
+// the window font grows with the density, and every edge, own font and the picture grow by the
+// ratio of the height of "0" in that font to the stored text height; the same happens again when
+// the window moves to a screen of another density (WM_DPICHANGED). The window opens at its stored
+// place, moved just enough to lie wholly on its monitor's work area, and waits hidden to be shown.
+// A request to close it, from its close button, a key, a message or code, goes to the form's
+// CloseQuery, and the window hides only when that says so.
 //
 // The keyboard is the form's own: Tab and Shift+Tab follow the layout's tab stops (a field
 // entered so selects its whole text), a button's access key clicks it with Alt anywhere or alone
@@ -18,54 +17,52 @@
 // button. The layout always runs left to right, whatever the language.
 #pragma once
 
+#include "platform/Layout.h"
+#include "platform/Peers.h"
+#include "platform/StoredFont.h"
 #include "platform/win32/Control.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
-class TForm : public TControl {
-public:
-    // Throws EResNotFound when the stored layout is missing and Exception when it cannot be read.
-    TForm(const std::string& className, const PublishedMethods& methods);
-    ~TForm() override;
+class TControl;
+class TForm;
 
-    void Close();
-    // What closing the form does instead of hiding it, and what minimising it does instead of
-    // minimising the window. The application gives its main form both: closing it ends the
-    // program, and minimising it minimises the application to its taskbar entry. The window
-    // stays up until the application tears it down. A form without them hides and minimises
-    // like any window.
-    void SetCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
+class WinForm : public WinControl, public wingcg::FormPeer {
+public:
+    // components[i] is the component made from layout.Components()[i]; the layout outlives the
+    // window. Throws Exception when a window cannot be made or a setting cannot be applied.
+    WinForm(TForm& form, const wingcg::Layout& layout, const std::vector<TControl*>& components);
+    ~WinForm() override;
+
+    wingcg::ControlPeer* Control(std::size_t index) const override;
+    void Show() override;
+    bool Visible() const override;
+    void Close() override;
+    int FocusedIndex() const override;
+
+    // What minimising the form does instead of minimising the window: the application gives its
+    // main form one, which minimises the application to its taskbar entry.
     void SetMinimizeAction(std::function<void()> action) { minimizeAction_ = std::move(action); }
     // The window that owns the forms made from now on (the application's taskbar window).
     static void SetOwnerOfNewForms(HWND owner) { ownerOfNewForms_ = owner; }
 
-    // The form a window belongs to, or nullptr.
-    static TForm* OfWindow(HWND window);
+    // The form's window.
+    static WinForm& Of(const TForm& form);
+    // The form's window a window belongs to, or nullptr.
+    static WinForm* OfWindow(HWND window);
     // Handles a keystroke before the system translates it; true when it is used up.
     bool PreTranslate(const MSG& message);
 
 protected:
-    // The component the layout created under this name; throws Exception when there is none of
-    // that class. Forms declare their component fields with WINGCG_COMPONENT, which calls it.
-    template <class T> T* Component(const char* name) const {
-        T* const found = dynamic_cast<T*>(FindComponent(name));
-        if (!found) {
-            MissingComponent(name);
-        }
-        return found;
-    }
-
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TForm(::Layout layout, const std::string& className, const PublishedMethods& methods);
-
-    TControl* FindComponent(const char* name) const;
-    [[noreturn]] void MissingComponent(const char* name) const;
+    // The control of the component of that name, or nullptr.
+    WinControl* FindControl(const std::string& name) const;
     // What laying the form out at the density needs; the fonts made for it go into fonts.
     LayoutContext ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const;
     // The window's outer size for the context at the density; keeps the client size.
@@ -73,10 +70,11 @@ private:
     // The window's rectangle: the stored place, moved onto its monitor's work area.
     RECT PlaceOnMonitor(SIZE outer) const;
     void CreateWindowHandle(const RECT& frame);
-    // Makes the component and its children, each in its place with its font at the context's
-    // density, so that nothing needs moving before the form is shown.
-    void CreateComponents(const LayoutNode& node, TControl* parent, const LayoutContext& context);
-    void BindHandlers(const PublishedMethods& methods);
+    // Makes the control of the component and its children, each in its place with its font at the
+    // context's density, so that nothing needs moving before the form is shown.
+    void CreateControls(const wingcg::LayoutNode& node, WinControl* parent,
+                        const LayoutContext& context, const std::vector<TControl*>& components);
+    template <class TNative> TNative* Add(std::unique_ptr<TNative> control);
     // Lays the form out again for another density; returns the window's outer size there.
     SIZE ApplyDensity(UINT dpi);
     // Sizes the window so that its client area is the one the layout asks for.
@@ -85,21 +83,17 @@ private:
     void FocusFirstControl();
     bool ClickAccelerator(WPARAM key);
 
-    std::string className_;
-    ::Layout layout_;
-    std::vector<std::unique_ptr<TControl>> components_; // in creation order
-    std::vector<TControl*> tabOrder_;
-    StoredFont windowFont_;
+    TForm& form_;
+    const wingcg::Layout& layout_;
+    std::vector<std::unique_ptr<WinControl>> controls_; // in creation order
+    std::vector<wingcg::ControlPeer*> peers_;           // the same, as the layer sees them
+    std::vector<WinControl*> tabOrder_;
+    wingcg::StoredFont windowFont_;
     FontSet fonts_; // the window font and the controls' own, at the current density
     HWND lastFocus_ = nullptr;
-    std::function<void()> closeAction_;
     std::function<void()> minimizeAction_;
     static inline HWND ownerOfNewForms_ = nullptr;
     UINT dpi_ = 96;
     // The client area the layout asks for at the current density.
     SIZE clientSize_{};
 };
-
-// Declares a form's field for the component of the same name in its layout. Fields are set once
-// the layout has been read, before the form's constructor body runs, in the order declared.
-#define WINGCG_COMPONENT(TComponent, Name) TComponent* const Name = Component<TComponent>(#Name)

@@ -53,10 +53,10 @@ HBITMAP Stretched(HBITMAP source, SIZE from, SIZE to) {
 
 } // namespace
 
-TImage::TImage(const LayoutNode& node, TControl* parent)
-    : TControl(node, parent), autoSize_(node.Bool("AutoSize", false)) {}
+WinImage::WinImage(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner)
+    : WinControl(node, parent, owner), autoSize_(node.Bool("AutoSize", false)) {}
 
-void TImage::Layout(const LayoutContext& context) {
+void WinImage::Layout(const LayoutContext& context) {
     const int height = context.textHeight;
     const int factor = NearestFactor(height);
     const HBITMAP loaded = LoadPicture(factor);
@@ -67,7 +67,7 @@ void TImage::Layout(const LayoutContext& context) {
     if (factor == height) {
         picture_.Reset(loaded);
     } else {
-        const LayoutRect& stored = StoredBounds();
+        const wingcg::LayoutRect& stored = StoredBounds();
         const SIZE scaled{context.scale(stored.width), context.scale(stored.height)};
         picture_.Reset(Stretched(loaded, size, scaled));
         DeleteObject(loaded);
@@ -81,7 +81,7 @@ void TImage::Layout(const LayoutContext& context) {
     }
 }
 
-void TImage::Paint(HDC dc, const RECT& area) const {
+void WinImage::Paint(HDC dc, const RECT& area) const {
     RECT overlap{};
     if (!picture_.Get() || !IntersectRect(&overlap, &area, &shown_)) {
         return;

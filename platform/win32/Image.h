@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TImage: a picture shown from the top-left corner of its rectangle, painted by its container
-// (it has no window of its own).
+// WinImage: an image's picture, shown from the top-left corner of its rectangle and painted by
+// its container (it has no window of its own).
 //
 // The picture is the one the executable holds for the density: the bitmap resource WING<m>,
 // where m is the measured height of the window font's "0" (12 at the layout's density). Where no
@@ -8,11 +8,12 @@
 // AutoSize the control takes the picture's size.
 #pragma once
 
+#include "platform/Peers.h"
 #include "platform/win32/Control.h"
 
-class TImage : public TControl {
+class WinImage : public WinControl, public wingcg::ControlPeer {
 public:
-    TImage(const LayoutNode& node, TControl* parent);
+    WinImage(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner);
 
     void Layout(const LayoutContext& context) override;
     // Paints the picture where it overlaps area (in the container's client coordinates).

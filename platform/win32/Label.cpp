@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Label.h"
 
-#include "platform/Exceptions.h"
-
 #include "platform/win32/Text.h"
 
 namespace {
@@ -11,8 +9,9 @@ constexpr UINT kTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE;
 
 } // namespace
 
-TLabel::TLabel(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context)
-    : TControl(node, parent), caption_(node.Text("Caption")),
+WinLabel::WinLabel(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner, int id,
+                   const LayoutContext& context)
+    : WinControl(node, parent, owner), caption_(node.Text("Caption")),
       transparent_(node.Bool("Transparent", false)), autoSize_(node.Bool("AutoSize", true)) {
     CreateHandle(context, L"Static", WideFromUtf8(caption_), WS_VISIBLE | SS_LEFT, id);
     if (!node.Bool("enabled", true)) {
@@ -20,16 +19,13 @@ TLabel::TLabel(const LayoutNode& node, TControl* parent, int id, const LayoutCon
     }
 }
 
-void TLabel::SetCaption(const std::string& utf8) {
-    if (utf8 == caption_) {
-        return;
-    }
+void WinLabel::SetCaption(const std::string& utf8) {
     // The window's text is the caption; setting it resizes and repaints the label (WM_SETTEXT).
     SetWindowTextW(Handle(), WideFromUtf8(utf8).c_str());
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-RECT TLabel::PlacedBounds(const LayoutContext& context) const {
+RECT WinLabel::PlacedBounds(const LayoutContext& context) const {
     RECT r = ScaledBounds(context);
     const HFONT font = FontHandle(context);
     if (autoSize_ && font && context.measuringDc) {
@@ -40,7 +36,7 @@ RECT TLabel::PlacedBounds(const LayoutContext& context) const {
     return r;
 }
 
-void TLabel::Layout(const LayoutContext& context) {
+void WinLabel::Layout(const LayoutContext& context) {
     font_ = FontHandle(context);
     color_ = TextColor(context);
     MoveTo(PlacedBounds(context));
@@ -48,7 +44,7 @@ void TLabel::Layout(const LayoutContext& context) {
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
-SIZE TLabel::CaptionSize(HDC dc, HFONT font) const {
+SIZE WinLabel::CaptionSize(HDC dc, HFONT font) const {
     const HGDIOBJ old = SelectObject(dc, font);
     const std::wstring text = WideFromUtf8(caption_);
     RECT r{0, 0, 0, 0};
@@ -62,7 +58,7 @@ SIZE TLabel::CaptionSize(HDC dc, HFONT font) const {
     return SIZE{r.right, r.bottom};
 }
 
-void TLabel::AdjustBounds() {
+void WinLabel::AdjustBounds() {
     if (!autoSize_ || !font_) {
         return;
     }
@@ -74,7 +70,7 @@ void TLabel::AdjustBounds() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TLabel::Paint(HDC target) {
+void WinLabel::Paint(HDC target) {
     RECT client{};
     GetClientRect(Handle(), &client);
     if (client.right <= 0 || client.bottom <= 0) {
@@ -116,7 +112,7 @@ void TLabel::Paint(HDC target) {
     DeleteDC(dc);
 }
 
-LRESULT TLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -142,6 +138,6 @@ LRESULT TLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(Handle(), nullptr, FALSE);
         return Default(message, wParam, lParam);
     default:
-        return TControl::HandleMessage(message, wParam, lParam);
+        return WinControl::HandleMessage(message, wParam, lParam);
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TLabel: a line of text, as a window of the system's "Static" class so that screen readers
-// read its caption.
+// WinLabel: a label's line of text, as a window of the system's "Static" class so that screen
+// readers read its caption.
 //
 // The label paints itself: a transparent label shows its container's background (the picture
 // on a page) behind the text, an opaque one the container's colour, and a disabled one its text
@@ -10,17 +10,18 @@
 // clients that its name changed.
 #pragma once
 
+#include "platform/Peers.h"
 #include "platform/win32/Control.h"
 
 #include <string>
 
-class TLabel : public TControl {
+class WinLabel : public WinControl, public wingcg::LabelPeer {
 public:
-    TLabel(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context);
+    WinLabel(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner, int id,
+             const LayoutContext& context);
 
-    std::string Caption() const { return caption_; }
-    // Setting the caption the label already has does nothing.
-    void SetCaption(const std::string& utf8);
+    std::string Caption() const override { return caption_; }
+    void SetCaption(const std::string& utf8) override;
 
     void Layout(const LayoutContext& context) override;
 

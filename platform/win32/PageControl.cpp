@@ -29,15 +29,15 @@ void RegisterSheetClass() {
 
 } // namespace
 
-TPageControl::TPageControl(const LayoutNode& node, TControl* parent, int id,
-                           const LayoutContext& context)
-    : TControl(node, parent) {
+WinPageControl::WinPageControl(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner,
+                               int id, const LayoutContext& context)
+    : WinControl(node, parent, owner) {
     SetTabStop(true);
     CreateHandle(context, WC_TABCONTROLW, L"",
                  WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, id);
 }
 
-int TPageControl::AddTab(const std::wstring& title) {
+int WinPageControl::AddTab(const std::wstring& title) {
     std::wstring text = title;
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -47,34 +47,34 @@ int TPageControl::AddTab(const std::wstring& title) {
         SendMessageW(Handle(), TCM_INSERTITEMW, count, reinterpret_cast<LPARAM>(&item)));
 }
 
-TTabSheet::TTabSheet(const LayoutNode& node, TPageControl* parent, int id,
-                     const LayoutContext& context)
-    : TControl(node, parent) {
+WinTabSheet::WinTabSheet(const wingcg::LayoutNode& node, WinPageControl* parent, TObject& owner,
+                         int id, const LayoutContext& context)
+    : WinControl(node, parent, owner) {
     RegisterSheetClass();
     parent->AddTab(WideFromUtf8(node.Text("title")));
     CreateHandle(context, kSheetClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
 }
 
-RECT TTabSheet::PlacedBounds(const LayoutContext&) const {
-    // The tab control has its place and font by now (see TForm).
+RECT WinTabSheet::PlacedBounds(const LayoutContext&) const {
+    // The tab control has its place and font by now (see WinForm).
     RECT area{};
     GetClientRect(Parent()->Handle(), &area);
     SendMessageW(Parent()->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     return area;
 }
 
-void TTabSheet::Layout(const LayoutContext& context) {
+void WinTabSheet::Layout(const LayoutContext& context) {
     MoveTo(PlacedBounds(context));
 }
 
-void TTabSheet::PaintBackground(HDC dc, const RECT& area) {
+void WinTabSheet::PaintBackground(HDC dc, const RECT& area) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    for (const TImage* image : images_) {
+    for (const WinImage* image : images_) {
         image->Paint(dc, area);
     }
 }
 
-LRESULT TTabSheet::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinTabSheet::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -92,6 +92,6 @@ LRESULT TTabSheet::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     default:
-        return TControl::HandleMessage(message, wParam, lParam);
+        return WinControl::HandleMessage(message, wParam, lParam);
     }
 }

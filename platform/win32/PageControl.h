@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TPageControl and TTabSheet: a row of tabs over a stack of pages.
+// WinPageControl and WinTabSheet: a page control's row of tabs over a stack of pages.
 //
 // The page control is a window of the system's "SysTabControl32" class and a tab stop: the
 // focus rests on its tab row. Each page is a window of our "TTabSheet" class filling the tab
@@ -7,25 +7,29 @@
 // which is also the background its transparent labels show. A page is never a tab stop itself.
 #pragma once
 
+#include "platform/Peers.h"
 #include "platform/win32/Control.h"
 
+#include <string>
 #include <vector>
 
-class TImage;
+class WinImage;
 
-class TPageControl : public TControl {
+class WinPageControl : public WinControl, public wingcg::ControlPeer {
 public:
-    TPageControl(const LayoutNode& node, TControl* parent, int id, const LayoutContext& context);
+    WinPageControl(const wingcg::LayoutNode& node, WinControl* parent, TObject& owner, int id,
+                   const LayoutContext& context);
 
     // Adds a tab for a page; returns its index.
     int AddTab(const std::wstring& title);
 };
 
-class TTabSheet : public TControl {
+class WinTabSheet : public WinControl, public wingcg::ControlPeer {
 public:
-    TTabSheet(const LayoutNode& node, TPageControl* parent, int id, const LayoutContext& context);
+    WinTabSheet(const wingcg::LayoutNode& node, WinPageControl* parent, TObject& owner, int id,
+                const LayoutContext& context);
 
-    void AddImage(TImage* image) { images_.push_back(image); }
+    void AddImage(WinImage* image) { images_.push_back(image); }
 
     void Layout(const LayoutContext& context) override;
     void PaintBackground(HDC dc, const RECT& area) override;
@@ -36,5 +40,5 @@ protected:
     RECT PlacedBounds(const LayoutContext& context) const override;
 
 private:
-    std::vector<TImage*> images_;
+    std::vector<WinImage*> images_;
 };

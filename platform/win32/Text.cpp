@@ -1,29 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Text.h"
 
+#include "platform/Utf.h"
+
 #include <windows.h>
 
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the system's characters are UTF-16 units");
+
 std::wstring WideFromUtf8(std::string_view utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
+    return Wide(wingcg::Utf16FromUtf8(utf8));
 }
 
 std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+    return wingcg::Utf8FromUtf16(View(wide));
 }
 
 std::string SystemLowerCase(std::string_view utf8) {

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Conversions between the program's UTF-8 texts and the system's UTF-16 ones.
+// The system's texts: UTF-16 in wchar_t, which the layer holds as char16_t (Utf.h converts to and
+// from the program's UTF-8).
 #pragma once
 
 #include <string>
 #include <string_view>
+
+// The same characters, as the system's and the layer's strings hold them.
+inline std::u16string_view View(std::wstring_view text) {
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+inline std::wstring Wide(std::u16string_view text) {
+    return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
+}
 
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);

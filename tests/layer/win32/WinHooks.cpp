@@ -6,15 +6,16 @@
 #include "tests/layer/LayerHooks.h"
 
 #include "platform/Application.h"
+#include "platform/win32/Native.h"
 
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -22,8 +23,13 @@ namespace layerhooks {
 
 namespace {
 
-HWND HandleOf(const TControl& control);
-HWND HandleOf(const TForm& form);
+HWND HandleOf(const TControl& control) {
+    return NativeHandle(control);
+}
+
+HWND HandleOf(const TForm& form) {
+    return NativeHandle(form);
+}
 
 const wchar_t* Wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/LayoutReader.h"
-
+// Where a form's stored layout comes from on Windows: the RCDATA resource named after the form's
+// class in capitals (TFORM1 for TForm1). The layer's one reader (platform/Layout.h) reads it.
 #include "platform/Exceptions.h"
+#include "platform/Peers.h"
 #include "platform/win32/Text.h"
 
 #include <windows.h>
 
-#include <string_view>
-
-Layout ReadLayout(const std::string& className) {
+std::string wingcg::StoredLayoutText(const std::string& className) {
     std::wstring resourceName = WideFromUtf8(className);
     CharUpperBuffW(resourceName.data(), static_cast<DWORD>(resourceName.size()));
     const HMODULE module = GetModuleHandleW(nullptr);
@@ -18,7 +17,5 @@ Layout ReadLayout(const std::string& className) {
     if (!bytes) {
         throw EResNotFound::ForResource(className);
     }
-    return wingcg::ParseLayout(
-        std::string_view(static_cast<const char*>(bytes), SizeofResource(module, resource)),
-        className);
+    return std::string(static_cast<const char*>(bytes), SizeofResource(module, resource));
 }

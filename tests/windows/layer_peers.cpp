@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// The layer's classes over the Win32 back end, in one process: what the program does with its
+// components (sets a field's text, clicks a button, asks for the focused control, closes forms)
+// reaches the native controls, and what the controls do comes back to the components, each
+// change once. The probe form's controls are found by their IDs, their places in creation order:
+// Edit1 1, Button1 2, Label1 3, Edit2 4.
+#include "platform/Application.h"
+#include "platform/Components.h"
+#include "platform/win32/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+class TProbeForm : public TForm {
+public:
+    TProbeForm()
+        : TForm("TProbeForm",
+                {{"EditChange",
+                  [this](TObject* sender) {
+                      ++changes;
+                      if (refuseChange) {
+                          throw Exception("refused by " + static_cast<TEdit*>(sender)->Name());
+                      }
+                  }},
+                 {"ButtonClick", [this](TObject*) { ++clicks; }}}) {}
+
+    WINGCG_COMPONENT(TEdit, Edit1);
+    WINGCG_COMPONENT(TButton, Button1);
+    WINGCG_COMPONENT(TLabel, Label1);
+    WINGCG_COMPONENT(TEdit, Edit2);
+
+    int changes = 0;
+    int clicks = 0;
+    bool refuseChange = false;
+};
+
+TProbeForm* ProbeForm = nullptr;
+
+HWND WindowOf(const TForm& form) {
+    return WinForm::Of(form).Handle();
+}
+
+HWND ControlWindow(int id) {
+    return GetDlgItem(WindowOf(*ProbeForm), id);
+}
+
+constexpr int kEdit1 = 1;
+constexpr int kButton1 = 2;
+constexpr int kLabel1 = 3;
+constexpr int kEdit2 = 4;
+
+std::wstring Text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void SetByCode(const std::wstring& text) {
+    std::string utf8;
+    for (const wchar_t c : text) {
+        // The cases' texts are ASCII, line controls included.
+        utf8 += static_cast<char>(c);
+    }
+    ProbeForm->Edit1->SetText(utf8);
+}
+
+void SetByMessage(const std::wstring& text) {
+    SendMessageW(ControlWindow(kEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ReplaceSelectionAtTheEnd(const std::wstring& text) {
+    const HWND field = ControlWindow(kEdit1);
+    const int end = GetWindowTextLengthW(field);
+    SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+struct FieldCase {
+    const char* name;
+    const char* before;
+    void (*way)(const std::wstring&);
+    std::wstring text;
+    std::wstring kept;
+    int changes;
+};
+
+TEST(Field, KeepsOneLineAndReportsEachChangeOnce) {
+    const FieldCase cases[] = {
+        {"code", "30", SetByCode, L"1\r\n2", L"1", 1},
+        {"code, the same text", "30", SetByCode, L"30", L"30", 0},
+        {"code, cut back to the same text", "30", SetByCode, L"30\n5", L"30", 0},
+        {"code, more than a field holds", "", SetByCode, std::wstring(40000, L'7'),
+         std::wstring(TEdit::kMaxLength, L'7'), 1},
+        {"message", "30", SetByMessage, L"4\u20285", L"4", 1},
+        {"replaced selection", "30", ReplaceSelectionAtTheEnd, L"5\r\n6", L"305", 1},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeForm->Edit1->SetText(c.before);
+        ProbeForm->changes = 0;
+        c.way(c.text);
+        EXPECT_EQ(Text(ControlWindow(kEdit1)), c.kept);
+        EXPECT_EQ(ProbeForm->Edit1->Text().size(), c.kept.size());
+        EXPECT_EQ(ProbeForm->changes, c.changes);
+    }
+}
+
+// A modal box disables the window: nothing from outside changes the field then, but the
+// program's own setting does.
+TEST(Field, CodeSetsTheTextWhileTheWindowIsDisabled) {
+    ProbeForm->Edit1->SetText("30");
+    ProbeForm->changes = 0;
+    EnableWindow(WindowOf(*ProbeForm), FALSE);
+    ProbeForm->Edit1->SetText("8");
+    SetByMessage(L"9");
+    EnableWindow(WindowOf(*ProbeForm), TRUE);
+    EXPECT_EQ(Text(ControlWindow(kEdit1)), L"8");
+    EXPECT_EQ(ProbeForm->Edit1->Text(), "8");
+    EXPECT_EQ(ProbeForm->changes, 1);
+}
+
+TEST(Field, AFailingChangeHandlerIsReportedWithTheFieldAsSender) {
+    ProbeForm->Edit1->SetText("30");
+    int reports = 0;
+    TObject* sender = nullptr;
+    std::string message;
+    Application->OnException = [&](TObject* Sender, const Exception& E) {
+        ++reports;
+        sender = Sender;
+        message = E.what();
+    };
+    ProbeForm->refuseChange = true;
+    SetByMessage(L"1");
+    ProbeForm->refuseChange = false;
+    Application->OnException = nullptr;
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(sender, ProbeForm->Edit1);
+    EXPECT_EQ(message, "refused by Edit1");
+    EXPECT_EQ(ProbeForm->Edit1->Text(), "1");
+}
+
+TEST(Button, ClicksOnlyWhileItCanBeClicked) {
+    EXPECT_EQ(ProbeForm->Button1->Caption(), "&Go");
+    ProbeForm->clicks = 0;
+    ProbeForm->Button1->Click();
+    EXPECT_EQ(ProbeForm->clicks, 1);
+    // As the user's click reaches it.
+    SendMessageW(WindowOf(*ProbeForm), WM_COMMAND, MAKEWPARAM(kButton1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(ControlWindow(kButton1)));
+    EXPECT_EQ(ProbeForm->clicks, 2);
+    EnableWindow(ControlWindow(kButton1), FALSE);
+    ProbeForm->Button1->Click();
+    EnableWindow(ControlWindow(kButton1), TRUE);
+    EXPECT_EQ(ProbeForm->clicks, 2);
+}
+
+TEST(Label, TakesTheSizeOfTheCaptionSet) {
+    const HWND label = ControlWindow(kLabel1);
+    ProbeForm->Label1->SetCaption("P");
+    RECT small{};
+    GetWindowRect(label, &small);
+    ProbeForm->Label1->SetCaption("Probe 探针");
+    RECT wide{};
+    GetWindowRect(label, &wide);
+    EXPECT_EQ(ProbeForm->Label1->Caption(), "Probe 探针");
+    EXPECT_EQ(Text(label), L"Probe \x63a2\x9488");
+    EXPECT_GT(wide.right - wide.left, small.right - small.left);
+}
+
+TEST(Form, ActiveControlIsTheOneWithTheFocus) {
+    SetFocus(ControlWindow(kEdit2));
+    EXPECT_EQ(ProbeForm->ActiveControl(), ProbeForm->Edit2);
+    SetFocus(ControlWindow(kButton1));
+    EXPECT_EQ(ProbeForm->ActiveControl(), ProbeForm->Button1);
+    SetFocus(nullptr);
+    EXPECT_EQ(ProbeForm->ActiveControl(), nullptr);
+}
+
+TEST(Form, ClosingAFormThatIsNotTheMainFormHidesIt) {
+    TProbeForm* second = nullptr;
+    Application->CreateForm(second);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(Application->MainForm(), second);
+    EXPECT_FALSE(second->Visible()) << "a form waits to be shown";
+    second->Show();
+    EXPECT_TRUE(second->Visible());
+    second->Close();
+    EXPECT_FALSE(second->Visible());
+    second->Show();
+    SendMessageW(WindowOf(*second), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(second->Visible());
+    EXPECT_TRUE(ProbeForm->Visible());
+}
+
+bool timedOut = false;
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD) {
+    timedOut = true;
+    PostQuitMessage(0);
+}
+
+TEST(Form, ClosingTheMainFormEndsTheLoopAndLeavesTheWindowUp) {
+    ProbeForm->Close();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10000, GiveUp);
+    Application->Run();
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(timedOut) << "the loop went on after the main form closed";
+    EXPECT_TRUE(ProbeForm->Visible());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleTest(&argc, argv);
+    TApplication application(argc, argv);
+    application.CreateForm(ProbeForm);
+    ProbeForm->Show();
+    return RUN_ALL_TESTS();
+}
