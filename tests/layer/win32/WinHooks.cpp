@@ -157,18 +157,20 @@ bool ShowAndWait(TForm& form) {
 
 void PressTab(TForm& form, bool backward) {
     const HWND focus = GetFocus() ? GetFocus() : HandleOf(form);
+    // Shift held down, as the thread's keyboard state shows it to the form.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = backward ? 0x80 : 0;
+    SetKeyboardState(keys);
     // As the keyboard brings it: the message goes through the thread's queue, where the form
     // sees it before the focused control does.
-    if (backward) {
-        PostMessageW(focus, WM_KEYDOWN, VK_SHIFT, 1);
-    }
+    const TControl* before = form.ActiveControl();
     PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
     PostMessageW(focus, WM_KEYUP, VK_TAB, 1);
-    if (backward) {
-        PostMessageW(focus, WM_KEYUP, VK_SHIFT, 1);
-    }
-    const TControl* before = form.ActiveControl();
     Until([&] { return form.ActiveControl() != before; });
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
 }
 
 std::vector<std::string> ErrorBoxesFrom(const std::function<void()>& trigger) {
