@@ -4,6 +4,7 @@
 #include "platform/ColorTable.h"
 #include "platform/Exceptions.h"
 #include "platform/StoredFont.h"
+#include "platform/Utf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,24 +40,6 @@ std::string_view Trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // A reader of the XML a stored layout is written in: elements, attributes, text with the
@@ -197,7 +180,7 @@ private:
                                !(code >= 0xD800 && code <= 0xDFFF) &&
                                (code >= 0x20 || code == 0x9 || code == 0xA || code == 0xD);
             if (valid) {
-                AppendUtf8(out, code);
+                AppendUtf8(out, static_cast<char32_t>(code));
                 return;
             }
         }

@@ -9,6 +9,8 @@
 namespace wingcg {
 
 std::u16string Utf16FromUtf8(std::string_view utf8);
+// Appends one character, a code point outside the surrogates, as its UTF-8 bytes.
+void AppendUtf8(std::string& out, char32_t c);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 
 } // namespace wingcg
