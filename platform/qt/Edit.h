@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
-// QtEdit: the native part of a TEdit, a single-line entry field that reports every change of its
-// text to its component, which keeps it to one line (platform/Edit.h).
+// QtEdit: the native part of a TEdit, a QLineEdit that keeps what its component keeps of each
+// change and reports every change to it (platform/Edit.h says what stays and when OnChange runs).
 //
-// The field holds one line. Text that comes in at once (pasted by keys, menu or middle click,
-// dropped, committed by an input method, or set by code or through the accessibility interface)
-// keeps only what stands before its first control character (line breaks, tab, NUL, ESC, the
-// rest of C0 and C1, NEL included, and DEL); the text already in the field around the insertion
-// stays. Typed text goes in as typed, spaces included. While another window holds the application
-// modal (the error box), the field takes no change from any source. OnChange runs once for each
-// real change of the text, whether the user typed, deleted, cut, pasted or undid it, or code
-// assigned a different text; a change that leaves the text as it was raises nothing. Undo covers
-// typed edits and pastes, cut ones included; a large insertion starts a fresh undo history, since
-// Qt keeps a step for every character. The text is drawn from the top-left corner of the
-// field. Focus from the keyboard selects the whole text; a mouse click places the caret.
+// Every way text comes in passes Qt's validator, which asks the component (TEdit::KeptText);
+// pastes by keys, menu or middle click take the clipboard's first line before they go in, so
+// that they stay a step of the undo history like any other. While another window holds the
+// application modal (the error box), the field takes no change from any source, and a paste with
+// no text on the clipboard leaves the field as it is. Undo covers typed edits and pastes, cut
+// ones included; a large insertion starts a fresh undo history, since Qt keeps a step for every
+// character. The text is drawn from the top-left corner of the field. Focus from the keyboard
+// selects the whole text; a mouse click places the caret.
 #pragma once
 
 #include "platform/Peers.h"
@@ -20,11 +17,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <string>
+
 class QAction;
 class QMenu;
 class TEdit;
-
-#include <string>
 
 class QtEdit : public QLineEdit, public wingcg::EditPeer {
     Q_OBJECT

@@ -19,9 +19,10 @@
 namespace {
 
 // A value from outside, shown between double quotes on the one line: its control characters
-// (C0, DEL and, in UTF-8, C1), backslash and double quote are escaped, so that the line stays one
-// line and says unambiguously what the value was.
-std::string Shown(std::string_view value) {
+// (C0, DEL and C1), backslash and double quote are escaped, so that the line stays one line and
+// says unambiguously what the value was. C1 is U+0080 to U+009F in UTF-8; where the terminal reads
+// single bytes, it is the bytes 0x80 to 0x9F themselves (0x9B starts a control sequence there).
+std::string Shown(std::string_view value, bool utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -43,9 +44,9 @@ std::string Shown(std::string_view value) {
             shown += "\\t";
             break;
         default:
-            if (byte < 0x20 || byte == 0x7f) {
+            if (byte < 0x20 || byte == 0x7f || (!utf8 && byte >= 0x80 && byte <= 0x9f)) {
                 shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-            } else if (byte == 0xc2 && i + 1 < value.size() &&
+            } else if (utf8 && byte == 0xc2 && i + 1 < value.size() &&
                        static_cast<unsigned char>(value[i + 1]) >= 0x80 &&
                        static_cast<unsigned char>(value[i + 1]) <= 0x9f) {
                 const auto code = static_cast<unsigned char>(value[++i]);
@@ -58,12 +59,30 @@ std::string Shown(std::string_view value) {
     return "\"" + shown + "\"";
 }
 
-std::string Setting(const char* variable, const char* value) {
-    return value ? std::string(variable) + " " + Shown(value) : std::string(variable) + " not set";
+// Whether the user's locale, as its variables name it, writes UTF-8 (the first of LC_ALL,
+// LC_CTYPE and LANG that is set decides; the C locale writes single bytes).
+bool Utf8Locale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            std::string lowered(value);
+            for (char& c : lowered) {
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            }
+            return lowered.find("utf-8") != std::string::npos ||
+                   lowered.find("utf8") != std::string::npos;
+        }
+    }
+    return false;
 }
 
-std::string Where(const char* variable, const char* value) {
-    return (value ? "on " : "with ") + Setting(variable, value);
+std::string Setting(const char* variable, const char* value, bool utf8) {
+    return value ? std::string(variable) + " " + Shown(value, utf8)
+                 : std::string(variable) + " not set";
+}
+
+std::string Where(const char* variable, const char* value, bool utf8) {
+    return (value ? "on " : "with ") + Setting(variable, value, utf8);
 }
 
 bool NeedsDisplay(const std::string& platform) {
@@ -71,12 +90,13 @@ bool NeedsDisplay(const std::string& platform) {
 }
 
 std::string Described(const std::string& platform, const DisplayVariables& variables) {
-    std::string text = "the " + Shown(platform) + " platform";
+    const bool utf8 = variables.utf8Terminal;
+    std::string text = "the " + Shown(platform, utf8) + " platform";
     if (platform == "xcb") {
-        return text + " " + Where("DISPLAY", variables.display);
+        return text + " " + Where("DISPLAY", variables.display, utf8);
     }
     if (platform.rfind("wayland", 0) == 0) {
-        return text + " " + Where("WAYLAND_DISPLAY", variables.waylandDisplay);
+        return text + " " + Where("WAYLAND_DISPLAY", variables.waylandDisplay, utf8);
     }
     return text;
 }
@@ -122,7 +142,7 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             ::close(held);
         }
         const DisplayVariables variables{std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                                         std::getenv("WAYLAND_DISPLAY")};
+                                         std::getenv("WAYLAND_DISPLAY"), Utf8Locale()};
         const std::string line = StartFailureLine(program_invocation_short_name,
                                                   PlatformOrder(variables.qtQpaPlatform,
                                                                 std::getenv("XDG_SESSION_TYPE")),
@@ -180,7 +200,7 @@ void AskForPlatformOrder() {
 std::string StartFailureLine(std::string_view program, const std::vector<std::string>& tried,
                              const DisplayVariables& variables) {
     // The program's name too may hold anything its caller chose.
-    std::string line = Shown(program);
+    std::string line = Shown(program, variables.utf8Terminal);
     line = line.substr(1, line.size() - 2) + ": cannot open a window";
     const bool displays = !tried.empty() && std::all_of(tried.begin(), tried.end(), NeedsDisplay);
     line += displays ? ": no display answers (tried " : " (tried ";

@@ -27,6 +27,9 @@ struct DisplayVariables {
     const char* qtQpaPlatform;
     const char* display;
     const char* waylandDisplay;
+    // Whether standard error is read as UTF-8; otherwise byte by byte, and the bytes 0x80 to
+    // 0x9F are control characters too.
+    bool utf8Terminal = true;
 };
 
 // The platforms Qt is to try, in order: QT_QPA_PLATFORM's names (without their options,

@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {nullptr, "bad\nline\t\x1b\"\\\u0085", nullptr},
                  R"(wingcg: cannot open a window: no display answers (tried the "xcb" platform on )"
                  R"(DISPLAY "bad\nline\t\x1b\"\\\u0085"))"},
+        // Read byte by byte (LC_ALL=C), the bytes 0x80 to 0x9F are C1 controls: 0x9b is CSI.
+        LineCase{"SingleByteTerminalC1Escaped",
+                 {"xcb"},
+                 {nullptr,
+                  "a\x9b"
+                  "31mb\x85\xe9",
+                  nullptr, false},
+                 "wingcg: cannot open a window: no display answers (tried the \"xcb\" platform "
+                 "on DISPLAY \"a\\x9b31mb\\x85\xe9\")"},
         LineCase{"PlatformNameEscaped",
                  {"odd\rname"},
                  {"odd\rname", nullptr, nullptr},
