@@ -91,7 +91,7 @@ public:
 
 // Made once, as the application object is made, before any form.
 std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication& application, int argc,
-                                                      char* argv[]);
+                                                       char* argv[]);
 // The stored layout of a form class; throws EResNotFound when the program holds none.
 std::string StoredLayoutText(const std::string& className);
 // Builds the form's window and a native control for every component, wired to it:

@@ -28,8 +28,8 @@ StartedApplication::StartedApplication(int argc, char* argv[])
 
 } // namespace qtapplication
 
-std::unique_ptr<wingcg::ApplicationPeer>
-wingcg::CreateApplicationPeer(TApplication& application, int argc, char* argv[]) {
+std::unique_ptr<wingcg::ApplicationPeer> wingcg::CreateApplicationPeer(TApplication& application,
+                                                                       int argc, char* argv[]) {
     return std::make_unique<QtApplication>(application, argc, argv);
 }
 

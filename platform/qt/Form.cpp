@@ -133,8 +133,7 @@ std::unique_ptr<wingcg::FormPeer> wingcg::CreateFormPeer(TForm& form, const Layo
     return std::make_unique<QtForm>(form, layout, components);
 }
 
-QtForm::QtForm(TForm& owner, const wingcg::Layout& layout,
-               const std::vector<TControl*>& components)
+QtForm::QtForm(TForm& owner, const wingcg::Layout& layout, const std::vector<TControl*>& components)
     : QWidget(nullptr), owner_(owner) {
     // Positions are stored left to right; a right-to-left language must not mirror them.
     setLayoutDirection(Qt::LeftToRight);
