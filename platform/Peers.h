@@ -5,7 +5,7 @@
 // reading the layout, making the components by class, binding handlers by name, the one-line
 // rule of a field, raising each event once, closing, owning and tearing down forms, reporting
 // failures. They reach the native controls only through the interfaces below. A back end (Qt
-// Widgets in platform/qt, the Win32 API in platform/win32) implements them and defines the four
+// Widgets in platform/qt, the Win32 API in platform/win32) implements them and defines the three
 // functions at the end; a back end that leaves one out does not link. A native control tells its
 // component of the user's doings by the component's calls marked "for the back end".
 #pragma once
