@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,9 +27,6 @@ namespace {
 
 // The name under which layouts ask for the wing picture drawn at their scale.
 constexpr std::string_view kWingDrawing = "WingDrawing";
-// How long a window system may take to answer a maximise request before the window takes its
-// one size again without the answer.
-constexpr int kUnansweredMaximiseMs = 2000;
 
 // The wing picture at a scale of the layout: the stored bitmap's drawing, made afresh.
 QImage DrawWingPicture(int numerator, int denominator) {
@@ -236,74 +232,72 @@ bool QtForm::event(QEvent* event) {
     return handled;
 }
 
-// A fixed frame has one size, but some title bars offer maximise all the same (Qt's own
-// on Wayland does). By the time the request is seen here it has gone out, and a compositor then
-// insists on the maximised size: a window that answers with another size is cut off. So the size
-// limits are lifted before the answer can arrive, the window asks to be restored once the window
-// system has granted the request, and it takes its one size again when the window system reports
-// it restored (or has not answered at all).
-void QtForm::MaximiseRequested(Qt::WindowState state) {
-    if (fixedSize_.isEmpty() || state != Qt::WindowMaximized ||
-        maximise_ != MaximiseRequest::None) {
+// A fixed frame has one size, but a window system may maximise it all the same: Qt's own title
+// bar on Wayland offers it, and so may a window manager on X11. The window then takes the size it
+// is given, with the page at its top left on the window colour, and takes its one size again when
+// it is restored. A Wayland compositor insists on the maximised size, and Qt fits what it is told
+// into the window's size limits: a surface of another size ends the connection. So there the
+// limits go as the request is made, before the answer can arrive. On X11 the window manager's
+// answer sets the size itself, and a window manager that turns the request down leaves the window
+// as it is.
+void QtForm::StateRequested(Qt::WindowState state) {
+    if (state == Qt::WindowMaximized && !fixedSize_.isEmpty() &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        FreeSize();
+    }
+}
+
+bool QtForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && !fixedSize_.isEmpty()) {
+        if (event->type() == QEvent::WindowStateChange) {
+            // The window system's report of the state, sent even where it leaves the widget's
+            // state as it was (a maximise request turned down).
+            if (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                FreeSize();
+            } else if (size() == fixedSize_) {
+                TakeOneSize();
+            } // else the restored size is on its way (resizeEvent)
+        } else if (event->type() == QEvent::Resize && windowHandle()->size() != fixedSize_) {
+            // A size the window system gives, which on X11 may come before the report of the
+            // state that goes with it: taken as it is rather than held to the limits.
+            FreeSize();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QtForm::FreeSize() {
+    if (sizeFree_) {
         return;
     }
+    sizeFree_ = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    maximise_ = MaximiseRequest::Requested;
-    RestoreLater();
-    QTimer::singleShot(kUnansweredMaximiseMs, this, [this] {
-        if (maximise_ == MaximiseRequest::Requested) {
-            FinishTurningBack();
-        }
-    });
-}
-
-void QtForm::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // The window's state here is the one the window system reports.
-    if (event->type() != QEvent::WindowStateChange || maximise_ == MaximiseRequest::None) {
-        return;
-    }
-    if (windowState() & Qt::WindowMaximized) {
-        maximise_ = MaximiseRequest::Granted;
-        RestoreLater();
-    } else if (maximise_ == MaximiseRequest::Granted) {
-        FinishTurningBack();
-    }
-}
-
-void QtForm::RestoreLater() {
-    // Queued, so that the request follows the window system's answer that is being handled now.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (windowHandle()) {
-                windowHandle()->setWindowStates(windowHandle()->windowStates() &
-                                                ~Qt::WindowMaximized);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void QtForm::FinishTurningBack() {
-    maximise_ = MaximiseRequest::None;
-    setFixedSize(fixedSize_);
 }
 
 void QtForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The window system may hand a restored window back at the size it had while maximised.
-    if (!fixedSize_.isEmpty() && maximise_ == MaximiseRequest::None && size() != fixedSize_ &&
-        !(windowState() & Qt::WindowMaximized)) {
-        resize(fixedSize_);
+    // Restored, the window system gives back the one size. The limits wait for it: asking for
+    // the size from here would also ask for the place the window had while maximised.
+    if (sizeFree_ && size() == fixedSize_ && windowHandle() &&
+        !(windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        TakeOneSize();
+    }
+}
+
+void QtForm::TakeOneSize() {
+    if (sizeFree_) {
+        sizeFree_ = false;
+        setFixedSize(fixedSize_);
     }
 }
 
 void QtForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (windowHandle() && !watchingState_) {
-        // The request is seen here as it is made, before any answer of the window system.
-        connect(windowHandle(), &QWindow::windowStateChanged, this, &QtForm::MaximiseRequested);
+        // A request is seen here as it is made, before any answer of the window system.
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &QtForm::StateRequested);
+        windowHandle()->installEventFilter(this);
         watchingState_ = true;
     }
     if (!focusWidget()) {

@@ -7,7 +7,8 @@
 // largest screen holds it. The window opens at its stored place, moved just enough to lie wholly
 // on the screen's available area, or at that area's top-left corner when it is larger than the
 // area; the first control on its focus chain has the focus when it opens. A fixed-size window
-// cannot be maximised.
+// that the window system maximises all the same takes the size it is given, the page staying at
+// its top left, and takes its one size again when restored.
 //
 // The layout is fixed data: it always runs left to right, whatever the language. A request to
 // close the window goes to the form (TForm::CloseQuery), which says whether the window hides.
@@ -44,7 +45,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,18 +56,20 @@ private:
     void ScaleForDensity();
     void FocusFirstControl();
     void KeepOnScreen();
-    void MaximiseRequested(Qt::WindowState state);
-    void RestoreLater();
-    void FinishTurningBack();
+    void StateRequested(Qt::WindowState state);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lifts a fixed frame's size limits while the window system gives it another size, and
+    // puts them back.
+    void FreeSize();
+    void TakeOneSize();
 
     TForm& owner_;
     std::vector<QWidget*> components_; // in creation order
     // The one size of a fixed frame; empty when the frame can be resized.
     QSize fixedSize_;
     bool watchingState_ = false;
-    // A maximise request being turned back: made, then granted by the window system.
-    enum class MaximiseRequest { None, Requested, Granted };
-    MaximiseRequest maximise_ = MaximiseRequest::None;
+    // Whether a fixed frame's size limits are lifted while the window is maximised.
+    bool sizeFree_ = false;
     // Whether the window has been placed knowing the size of the frame around it.
     bool placedWithFrame_ = false;
 };

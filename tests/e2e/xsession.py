@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """A private X desktop for driving the real program from outside.
 
-XSession starts Xvfb on a free display and openbox as its window manager, and takes both down
+XSession starts Xvfb on a free display and openbox (or xfwm4) as its window manager, and takes both down
 again however the test ends (the children also die with this process, even on SIGKILL). Program
 starts wingcg on it; the helpers below find windows, send keys and clicks with xdotool, read
 window properties with xprop and xwininfo, take screenshots with ImageMagick's import, and ask
@@ -31,6 +31,11 @@ APP_TITLE = "wingcg"
 
 # Debian's stock configuration: binds Alt+F4 to Close and Alt+Space to the window menu.
 OPENBOX_RC = "/etc/xdg/openbox/rc.xml"
+# The window managers a session can run; openbox unless a test asks for another.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable", "--config-file", OPENBOX_RC],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
 
 
 def _die_with_parent():
@@ -75,11 +80,12 @@ class Servers:
 
 
 class XSession(Servers):
-    """Xvfb plus openbox on a display of their own, for the lifetime of a with-block."""
+    """Xvfb plus a window manager on a display of their own, for the lifetime of a with-block."""
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, window_manager="openbox"):
         super().__init__()
         self.size = (width, height)
+        self.window_manager = window_manager
         self.display = None
         self.env = None
         self.started = 0
@@ -126,15 +132,16 @@ class XSession(Servers):
 
         self.set_dpi(96)
 
-        with open(os.path.join(self.tmp, "openbox.log"), "wb") as log:
-            openbox = subprocess.Popen(
-                ["openbox", "--sm-disable", "--config-file", OPENBOX_RC], env=env,
-                stdout=subprocess.DEVNULL, stderr=log, preexec_fn=_die_with_parent)
-        self._stack.callback(_stop, openbox)
-        # openbox is managing once it has set _NET_SUPPORTING_WM_CHECK on the root window.
+        command = WINDOW_MANAGERS[self.window_manager]
+        with open(os.path.join(self.tmp, "window-manager.log"), "wb") as log:
+            manager = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=log,
+                                       preexec_fn=_die_with_parent)
+        self._stack.callback(_stop, manager)
+        # The window manager is managing once it has set _NET_SUPPORTING_WM_CHECK on the root
+        # window.
         wait_until(lambda: "window id #" in self.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-            10, "openbox to manage the screen")
+            10, f"{self.window_manager} to manage the screen")
 
     def _log(self, name):
         try:

@@ -808,20 +808,28 @@ private slots:
         QCOMPARE(shown, leftToRight);
     }
 
-    // The frame is fixed: a maximise request, which some title bars offer all the same, leaves
-    // the window as it is.
-    void maximiseLeavesTheWindowAsItIs() {
-        const QSize size = Native(form_)->size();
-        Native(form_)->windowHandle()->setWindowStates(Qt::WindowMaximized);
-        // The request lifts the size limits at once, so that a compositor's answer fits; they
-        // come back once the window system has answered (or has not, in time) and the window
-        // has turned back. Only then is the outcome known.
-        QVERIFY(Native(form_)->minimumSize() != size);
-        QTRY_COMPARE(Native(form_)->minimumSize(), size); // fixed again
-        QTRY_VERIFY(!(Native(form_)->windowHandle()->windowStates() & Qt::WindowMaximized));
-        QTRY_COMPARE(Native(form_)->size(), size);
-        QCOMPARE(Native(form_)->maximumSize(), size);
-        QVERIFY(!Native(form_)->isMaximized());
+    // The frame is fixed, but a window system may maximise it all the same (Qt's own title bar
+    // on Wayland offers it). The window then takes the size it is given, the page where it was on
+    // the window colour, and restoring gives back its one size.
+    void maximisedWindowKeepsThePageInPlace() {
+        QWidget* window = Native(form_);
+        const QSize size = window->size();
+        const QImage before = Shown(window);
+        window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTRY_VERIFY(window->isMaximized()); // as the window system reports it
+        QTRY_VERIFY(window->width() > size.width() && window->height() > size.height());
+        const QImage maximised = Shown(window);
+        QCOMPARE(maximised.copy(before.rect()), before);
+        const QRgb face = window->palette().color(QPalette::Window).rgb();
+        QCOMPARE(maximised.pixel(before.width(), before.height() / 2), face);
+        QCOMPARE(maximised.pixel(maximised.width() - 1, maximised.height() - 1), face);
+
+        window->windowHandle()->setWindowStates(Qt::WindowNoState);
+        QTRY_VERIFY(!window->isMaximized());
+        QTRY_COMPARE(window->size(), size);
+        QCOMPARE(window->minimumSize(), size);
+        QCOMPARE(window->maximumSize(), size);
+        QCOMPARE(Shown(window), before);
     }
 
     void windowSettings() {
