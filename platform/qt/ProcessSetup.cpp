@@ -44,6 +44,13 @@ ToolkitStart::ToolkitStart(int argc, char* argv[]) {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    // Qt's Wayland client counts a window whose frame callback is 100 ms late as hidden, and a
+    // hidden window leaves its size out of what it tells the compositor: on a busy machine a
+    // maximised window then shows a surface of the size it had, and the compositor ends the
+    // connection. Nothing here needs the check (0 turns it off), unless the user asks for it.
+    if (qEnvironmentVariableIsEmpty("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT")) {
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
+    }
     // The platforms to try are the program's choice, so that it can say which it tried.
     AskForPlatformOrder();
     // Released in TApplication's constructor: without a display, what Qt would say

@@ -67,9 +67,9 @@ class WindowStatesTest(unittest.TestCase):
             wait_until(lambda: session.geometry(window) == place, 10, "the window back in place")
         except AssertionError:
             self.assertEqual(session.geometry(window), place, "the window back in place")
-        hints = session.prop(window, "WM_NORMAL_HINTS")
-        self.assertIn("minimum size: {} by {}".format(*size), hints)
-        self.assertIn("maximum size: {} by {}".format(*size), hints)
+        fixed = ["{} size: {} by {}".format(limit, *size) for limit in ("minimum", "maximum")]
+        wait_until(lambda: all(limit in session.prop(window, "WM_NORMAL_HINTS") for limit in fixed),
+                   10, "the size limits back")
         wait_until(lambda: not session.screenshot(*place).differences(page), 10,
                    "the page as it was")
 
