@@ -90,7 +90,8 @@ class Program:
     def close(self):
         if self.proc.poll() is None:
             run(["xdotool", "windowclose", str(self.window)], check=False)
-            if self.wait_exit(30) is None:
+            # Cleaning up, not a check: a copy that has not gone soon is ended.
+            if self.wait_exit(5) is None:
                 self.proc.kill()
                 self.proc.wait()
         self.proc.stderr.close()
