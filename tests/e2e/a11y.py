@@ -9,7 +9,8 @@ import shutil
 import sys
 import tempfile
 
-from xsession import SKIP, wait_until
+from waiting import wait_for
+from xsession import SKIP
 
 try:
     from gi.repository import Gio, GLib
@@ -76,7 +77,7 @@ def registered(pid):
     return None
 
 
-def find_app(pid, timeout=10):
+def find_app(pid, timeout=90):
     """The program with this process id on the bus, once its window's controls are reachable."""
     def find():
         app = registered(pid)
@@ -86,7 +87,7 @@ def find_app(pid, timeout=10):
             return app
         return None
     try:
-        return wait_until(find, timeout, "the program's window on the accessibility bus")
+        return wait_for(find, timeout, "the program's window on the accessibility bus")
     except AssertionError as error:
         app = registered(pid)
         if app is None:
@@ -101,6 +102,14 @@ def describe(window):
             if n.getRoleName() in ("label", "push button") and n.name]
 
 
+def sync(node):
+    """Returns once the program has handled what it was asked before: the call is answered from
+    the program's own event loop, after the calls and events queued ahead of it. Made twice, as a
+    loop may answer while it still holds work of the same pass."""
+    for _ in range(2):
+        fresh(node).get_extents(Atspi.CoordType.SCREEN)
+
+
 def set_text(node, text):
     """Replaces a field's text as assistive technology does, without the keyboard."""
     if not Atspi.EditableText.set_text_contents(node, text):
@@ -113,10 +122,12 @@ def do_action(node, index=0):
         raise AssertionError(f"{node.getRoleName()} {node.name!r} refused action {index}")
 
 
-# The client library's own limits on waiting for a reply, restored after a call that is not
-# waited for.
-DEFAULT_TIMEOUT_MS = 800
-DEFAULT_STARTUP_TIMEOUT_MS = 15000
+# How long the client library waits for a reply, set here and restored after a call that is not
+# waited for: a program on a busy machine may take far longer than the library's own 0.8 s, and a
+# reply that comes sooner ends the wait.
+DEFAULT_TIMEOUT_MS = 30000
+DEFAULT_STARTUP_TIMEOUT_MS = 60000
+Atspi.set_timeout(DEFAULT_TIMEOUT_MS, DEFAULT_STARTUP_TIMEOUT_MS)
 
 
 def set_text_without_waiting(node, text):

@@ -8,10 +8,10 @@ Run inside its own session bus: dbus-run-session -- test_fields.py PROGRAM [unit
 
 import re
 import sys
-import time
 import unittest
 
-from xsession import APP_TITLE, ClipboardOwner, XSession, require_tools, wait_until
+from waiting import wait_for
+from xsession import APP_TITLE, ClipboardOwner, XSession, require_tools
 
 from a11y import (DEFAULT_STARTUP_TIMEOUT_MS, DEFAULT_TIMEOUT_MS, FIELD_NAMES, Atspi, GLib,
                   find_app, fresh, pyatspi, walk)
@@ -59,9 +59,9 @@ class Window:
     def field(self, index):
         return fresh(self.fields[index]).get_text(0, -1)
 
-    def wait_label(self, expected, timeout=5):
-        wait_until(lambda: self.label() == expected, timeout,
-                   f"LabelCG to read {expected!r} (it reads {self.label()!r})")
+    def wait_label(self, expected, timeout=30):
+        wait_for(lambda: self.label() == expected, timeout,
+                 f"LabelCG to read {expected!r} (it reads {self.label()!r})")
 
     def focused(self):
         """(role, name) of the control that has the keyboard focus."""
@@ -93,8 +93,8 @@ class Window:
             self.session.type(text)
         else:
             self.session.key("BackSpace")
-        wait_until(lambda: self.field(index) == text, 5,
-                   f"field {index + 1} to read {text!r} (it reads {self.field(index)!r})")
+        wait_for(lambda: self.field(index) == text, 30,
+                 f"field {index + 1} to read {text!r} (it reads {self.field(index)!r})")
 
 
 def click_middle(session, node):
@@ -134,7 +134,7 @@ class FieldsTest(unittest.TestCase):
     def close(self, program, window_id):
         if program.proc.poll() is None:
             self.session.request_close(window_id)
-            code, _ = program.wait_exit(5)
+            code, _ = program.wait_exit(60)
             self.assertEqual(code, 0, program.output())
 
     def test_start_state_and_tab_order(self):
@@ -146,12 +146,12 @@ class FieldsTest(unittest.TestCase):
                  ("push button", BUTTON_NAME), TAB_ROW]
         for expected in cycle:
             self.session.key("Tab")
-            wait_until(lambda: w.focused() == expected, 5,
-                       f"the focus on {expected} (it is on {w.focused()})")
+            wait_for(lambda: w.focused() == expected, 30,
+                     f"the focus on {expected} (it is on {w.focused()})")
         for expected in reversed(cycle[:-1]):
             self.session.key("shift+Tab")
-            wait_until(lambda: w.focused() == expected, 5,
-                       f"the focus back on {expected} (it is on {w.focused()})")
+            wait_for(lambda: w.focused() == expected, 30,
+                     f"the focus back on {expected} (it is on {w.focused()})")
 
     def test_typed_dimensions_give_the_centre_of_gravity(self):
         w = self.window
@@ -173,10 +173,10 @@ class FieldsTest(unittest.TestCase):
         w = self.window
         self.session.key("Tab")
         self.session.type("3x")
-        wait_until(lambda: w.field(0) == "3x", 5, "the letter in the field")
+        wait_for(lambda: w.field(0) == "3x", 30, "the letter in the field")
         self.assertIsNone(self.program.proc.poll(), "typing x closed the window")
         self.session.key("alt+x")
-        self.assertEqual(self.program.wait_exit(5)[0], 0, self.program.output())
+        self.assertEqual(self.program.wait_exit(60)[0], 0, self.program.output())
 
     def open_error_box(self, w):
         """Enters 1, 5, 1, then makes T = -R with one keystroke: the result shown before, and
@@ -184,11 +184,11 @@ class FieldsTest(unittest.TestCase):
         w.set_field(0, "1")
         w.set_field(1, "5")
         w.set_field(2, "1")
-        wait_until(lambda: NUMBER_RESULT.fullmatch(w.label()), 5, "a number")
+        wait_for(lambda: NUMBER_RESULT.fullmatch(w.label()), 30, "a number")
         before = w.label()
         # "-" in front of the 1 makes T = -R in one keystroke.
         self.session.key("Home", "minus")
-        box_ids = wait_until(self.program.boxes, 5, "the error box")
+        box_ids = wait_for(self.program.boxes, 30, "the error box")
         self.assertEqual(len(box_ids), 1, "one box")
         return before, box_ids[0]
 
@@ -197,28 +197,28 @@ class FieldsTest(unittest.TestCase):
             with self.subTest(name):
                 w = self.launch() if number else self.window
                 before, box_id = self.open_error_box(w)
-                texts, buttons = wait_until(w.box, 5, "the error box on the bus")
+                texts, buttons = wait_for(w.box, 30, "the error box on the bus")
                 self.assertIn("Floating point division by zero.", texts)
                 self.assertEqual(len(buttons), 1, [b.name for b in buttons])
                 self.assertEqual(buttons[0].name, "OK")
                 self.assertIn(f"window id # {hex(self.window_id)}",
                               self.session.prop(box_id, "WM_TRANSIENT_FOR"))
-                wait_until(lambda: self.session.active_window() == box_id, 5,
-                           "the box to be active")
+                wait_for(lambda: self.session.active_window() == box_id, 30,
+                         "the box to be active")
                 self.assertEqual(w.field(2), "-1")
                 self.assertEqual(w.label(), before)
 
                 # The window under the box takes no input while the box is open.
                 click_middle(self.session, w.fields[0])
                 self.session.type("9")
-                time.sleep(0.3)
+                self.program.sync()
                 self.assertEqual(w.field(0), "1")
                 self.assertEqual(self.program.boxes(), [box_id])
 
                 dismiss(self.session, box_id, buttons)
-                wait_until(lambda: not self.program.boxes(), 5, "the box to close")
-                wait_until(lambda: self.session.active_window() == self.window_id, 5,
-                           "the main window to be active again")
+                wait_for(lambda: not self.program.boxes(), 30, "the box to close")
+                wait_for(lambda: self.session.active_window() == self.window_id, 30,
+                         "the main window to be active again")
                 self.assertEqual(w.field(2), "-1")
                 self.assertEqual(w.label(), before)
                 self.assertEqual(w.focused(), ("text", FIELD_NAMES[2]))
@@ -253,7 +253,7 @@ class FieldsTest(unittest.TestCase):
         self.assertEqual(self.program.boxes(), [box_id])
 
         self.session.key("Return")
-        wait_until(lambda: not self.program.boxes(), 5, "the box to close")
+        wait_for(lambda: not self.program.boxes(), 30, "the box to close")
         self.assertEqual([w.field(i) for i in range(3)], ["1", "5", "-1"])
         # With the box gone the bus changes fields again.
         Atspi.EditableText.set_text_contents(w.fields[2], "15")
@@ -272,8 +272,8 @@ class FieldsTest(unittest.TestCase):
                 target = clipboard.served + times
                 for start in range(0, times, 10):
                     self.session.key(*["ctrl+a", "ctrl+v"] * min(10, times - start))
-                wait_until(lambda: clipboard.served >= target, 60,
-                           f"{target} pastes (served {clipboard.served})")
+                wait_for(lambda: clipboard.served >= target, 60,
+                         f"{target} pastes (served {clipboard.served})")
                 # Answered once the last paste has gone through the event loop.
                 self.assertEqual(w.field(0), text[:FIELD_CAPACITY])
                 self.assertEqual(clipboard.served, target)

@@ -13,7 +13,8 @@ import subprocess
 import sys
 import unittest
 
-from xsession import XSession, require_tools, wait_until
+from waiting import wait_for
+from xsession import XSession, require_tools
 
 from a11y import FIELD_NAMES, RESULT_PREFIX, extents, find_app, fresh, set_text, walk
 
@@ -125,7 +126,7 @@ class Window:
             same = last[0] is not None and shot.data == last[0].data
             last[0] = shot
             return shot if same else None
-        return wait_until(settled, 10, "the window to finish painting", interval=0.2)
+        return wait_for(settled, 60, "the window to finish painting", interval=0.2)
 
 
 class ScaledLayoutTest(unittest.TestCase):
@@ -198,8 +199,8 @@ class ScaledLayoutTest(unittest.TestCase):
 
         for name, text in zip(FIELD_NAMES, ("30", "20", "15")):
             set_text(w.fields[name], text)
-        wait_until(lambda: fresh(w.result).name == "CG=14.7", 5,
-                   f"the result to read CG=14.7 (it reads {fresh(w.result).name!r})")
+        wait_for(lambda: fresh(w.result).name == "CG=14.7", 30,
+                 f"the result to read CG=14.7 (it reads {fresh(w.result).name!r})")
         with self.subTest("the longer result stays clear of the arrows"):
             shot = w.settled_client_shot()
             box = extents(w.result)

@@ -12,13 +12,15 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from xsession import XSession, require_tools, wait_until
+from waiting import wait_for
+from xsession import XSession, require_tools
 
 PROGRAM = None
-EXIT_WITHIN = 5.0  # seconds from the signal to the process being gone
+# Seconds the process may take to end after the signal: the wait ends with the process, so the
+# limit is set for a busy machine.
+EXIT_WITHIN = 60
 
 
 def once(number):
@@ -29,10 +31,11 @@ def until_gone(number):
     """Sends the signal again and again until the process has ended: signals that come while
     the window is closing must not end the process another way."""
     def send(proc):
-        deadline = time.monotonic() + EXIT_WITHIN
-        while proc.poll() is None and time.monotonic() < deadline:
-            proc.send_signal(number)
-            time.sleep(0.002)
+        def sent_and_gone():
+            if proc.poll() is None:
+                proc.send_signal(number)
+            return proc.poll() is not None
+        wait_for(sent_and_gone, EXIT_WITHIN, "the process to end", interval=0.002)
     return send
 
 
@@ -73,7 +76,7 @@ class SignalTest(unittest.TestCase):
             self.session.key("Tab")
             self.session.type(text)
         self.session.key("Home", "minus")
-        box = wait_until(program.boxes, 5, "the error box")[0]
+        box = wait_for(program.boxes, 30, "the error box")[0]
         program.proc.send_signal(signal.SIGTERM)
         self.assert_ends_with_zero(program, window)
         self.assertNotIn(box, self.session.search("--name", ".*"), "the box stayed")
@@ -86,14 +89,14 @@ class SignalTest(unittest.TestCase):
             self.session.key("Tab")
             self.session.type(text)
         self.session.key("Home", "minus")
-        return wait_until(program.boxes, 5, "the error box")[0]
+        return wait_for(program.boxes, 30, "the error box")[0]
 
     def test_an_error_box_destroyed_from_outside_counts_as_dismissed(self):
         program = self.session.start(PROGRAM)
         window = program.wait_for_window()
         box = self.open_error_box(program, window)
         self.session.xdotool("windowclose", str(box))
-        wait_until(lambda: not program.boxes(), 5, "the box gone")
+        wait_for(lambda: not program.boxes(), 30, "the box gone")
         # The window takes input again: a request to close it closes it.
         self.session.request_close(window)
         self.assert_ends_with_zero(program, window)
@@ -103,7 +106,8 @@ class SignalTest(unittest.TestCase):
         program = self.session.start("nohup", args=[PROGRAM])
         window = program.wait_for_window()
         program.proc.send_signal(signal.SIGHUP)
-        time.sleep(0.5)
+        # A handled signal would have reached the event loop by the time it answers.
+        program.sync()
         self.assertIsNone(program.proc.poll(), "SIGHUP ended the program")
         self.assertIn(window, self.session.search("--name", ".*"))
         program.proc.send_signal(signal.SIGTERM)

@@ -13,14 +13,13 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from xsession import (MAIN_TITLE, SKIP, Servers, _die_with_parent, _stop, require_tools,
-                      wait_until)
+from waiting import wait_for as wait_until
+from xsession import MAIN_TITLE, SKIP, Servers, _die_with_parent, _stop, require_tools
 
 from a11y import (FIELD_NAMES, RESULT_PREFIX, GLib, do_action, extents, find_app, fresh,
-                  set_text, set_text_without_waiting, walk)
+                  set_text, set_text_without_waiting, sync, walk)
 
 PROGRAM = None
 SOCKET = "wingcg-wl"
@@ -163,7 +162,7 @@ class WaylandTest(unittest.TestCase):
         before = caption()
         set_text_without_waiting(fields[2], "-1")
         wait_until(lambda: boxes(app), 5, "the error box on the bus")
-        time.sleep(0.3)  # a second box would be on the bus by now
+        sync(fields[0])  # a second box would be on the bus once the program answers
         found = wait_until(lambda: boxes(app), 5, "the error boxes to be readable")
         self.assertEqual(len(found), 1, "error boxes on the bus")
         # Whether it is modal cannot be read here: Qt reports no modal state on the bus, and

@@ -11,7 +11,8 @@ Usage: test_window_states.py PROGRAM [unittest options]
 import sys
 import unittest
 
-from xsession import XSession, require_tools, wait_until
+from waiting import wait_for
+from xsession import XSession, require_tools
 
 PROGRAM = None
 SCREEN = (1280, 1024)
@@ -28,7 +29,7 @@ class WindowStatesTest(unittest.TestCase):
         session.settled_frame(window)
         place = session.geometry(window)
         size = place[2:]
-        page = wait_until(lambda: session.screenshot(*place), 10, "the page drawn")
+        page = wait_for(lambda: session.screenshot(*place), 30, "the page drawn")
         face = page.pixel(1, size[1] - 1)  # the window colour, below the page's frame
 
         def state():
@@ -41,14 +42,14 @@ class WindowStatesTest(unittest.TestCase):
         # been answered (or turned down) too.
         request("add,maximized_vert,maximized_horz")
         request("add,fullscreen")
-        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in state(), 10, "full screen")
+        wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in state(), 30, "full screen")
         self.assertNotIn("_NET_WM_STATE_MAXIMIZED", state())
 
         # Full screen, the window manager gives the window the screen or leaves it its size.
         def at_top_left():
             x, y, *given = session.geometry(window)
             return tuple(given) if (x, y) == (0, 0) and tuple(given) in (size, SCREEN) else None
-        given = wait_until(at_top_left, 10, "the window at the top left")
+        given = wait_for(at_top_left, 30, "the window at the top left")
 
         def drawn():
             shot = session.screenshot(0, 0, *given)
@@ -59,22 +60,22 @@ class WindowStatesTest(unittest.TestCase):
                                           (given[0] - 1, given[1] - 1))
                       if x < given[0] and y < given[1]]
             return all(shot.pixel(x, y) == face for x, y in beyond)
-        wait_until(drawn, 10, f"the page at the top left of {given} on the window colour")
+        wait_for(drawn, 30, f"the page at the top left of {given} on the window colour")
         self.assertEqual(session.geometry(window), (0, 0, *given), "the size given is kept")
 
         request("remove,fullscreen")
         try:
-            wait_until(lambda: session.geometry(window) == place, 10, "the window back in place")
+            wait_for(lambda: session.geometry(window) == place, 30, "the window back in place")
         except AssertionError:
             self.assertEqual(session.geometry(window), place, "the window back in place")
         fixed = ["{} size: {} by {}".format(limit, *size) for limit in ("minimum", "maximum")]
-        wait_until(lambda: all(limit in session.prop(window, "WM_NORMAL_HINTS") for limit in fixed),
-                   10, "the size limits back")
-        wait_until(lambda: not session.screenshot(*place).differences(page), 10,
-                   "the page as it was")
+        wait_for(lambda: all(limit in session.prop(window, "WM_NORMAL_HINTS") for limit in fixed),
+                 30, "the size limits back")
+        wait_for(lambda: not session.screenshot(*place).differences(page), 30,
+                 "the page as it was")
 
         session.request_close(window)
-        self.assertEqual(program.wait_exit(10)[0], 0, program.output())
+        self.assertEqual(program.wait_exit(60)[0], 0, program.output())
 
     def test_each_window_manager(self):
         for window_manager in WINDOW_MANAGERS:

@@ -22,6 +22,8 @@ import tempfile
 import threading
 import time
 
+from waiting import wait_for
+
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -42,18 +44,6 @@ def _die_with_parent():
     # Runs in the child between fork and exec: a test runner that kills us cannot leave an
     # X server or a program behind.
     _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def wait_until(predicate, timeout, what, interval=0.02):
-    """Polls predicate until it returns something truthy; fails with `what` after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
 
 
 class Servers:
@@ -139,9 +129,9 @@ class XSession(Servers):
         self._stack.callback(_stop, manager)
         # The window manager is managing once it has set _NET_SUPPORTING_WM_CHECK on the root
         # window.
-        wait_until(lambda: "window id #" in self.run(
+        wait_for(lambda: "window id #" in self.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-            10, f"{self.window_manager} to manage the screen")
+            60, f"{self.window_manager} to manage the screen")
 
     def _log(self, name):
         try:
@@ -219,7 +209,7 @@ class XSession(Servers):
         left, right, top, bottom = self.frame_extents(window)
         return (x - left, y - top, width + left + right, height + top + bottom)
 
-    def settled_frame(self, window, quiet=0.6, timeout=10):
+    def settled_frame(self, window, quiet=0.6, timeout=60):
         """The frame rectangle once it has stopped moving for `quiet` seconds: a program may
         still move its window when it learns the size of the frame around it."""
         last, since = None, time.monotonic()
@@ -231,7 +221,7 @@ class XSession(Servers):
                 last, since = now, time.monotonic()
                 return None
             return now if now and time.monotonic() - since >= quiet else None
-        return wait_until(settled, timeout, "the window to stop moving", interval=0.1)
+        return wait_for(settled, timeout, "the window to stop moving", interval=0.1)
 
     def screenshot(self, x, y, width, height):
         """What the screen shows in a rectangle given in root coordinates."""
@@ -244,7 +234,7 @@ class XSession(Servers):
         """Makes the window active and focused, as a click on it would."""
         self.xdotool("windowactivate", "--sync", str(window))
         self.xdotool("windowfocus", "--sync", str(window))
-        wait_until(lambda: self.active_window() == window, 5, "the window to become active")
+        wait_for(lambda: self.active_window() == window, 30, "the window to become active")
 
     def key(self, *keys):
         # Keys go to whatever has the focus, like a real keyboard (and through the window
@@ -324,7 +314,7 @@ class Program:
         with open(self.log_path, errors="replace") as f:
             return f.read()
 
-    def wait_for_window(self, timeout=10):
+    def wait_for_window(self, timeout=90):
         """Waits until the main window is mapped and returns its X id."""
         def find():
             if self.proc.poll() is not None:
@@ -335,13 +325,21 @@ class Program:
                     return window
             return None
         try:
-            self.window = wait_until(find, timeout, "the main window")
+            self.window = wait_for(find, timeout, "the main window")
         except AssertionError as error:
             shown = [f"{hex(w)} {self.session.title(w)!r}"
                      for w in self.session.search("--pid", str(self.pid))]
             raise AssertionError(f"{error}; the program's windows: {shown or 'none'}; its "
                                  f"output:\n{self.output()}") from None
         return self.window
+
+    def sync(self, timeout=30):
+        """Returns once the program has handled everything sent to it before the call: the
+        window answers the window manager's ping (_NET_WM_PING) from the program's own event
+        loop, after the events that came before it. Asked twice, since a loop may answer the
+        ping before it delivers input read in the same pass. Fails when it does not answer."""
+        for _ in range(2):
+            ping_window(self.session.display, self.window, timeout)
 
     def boxes(self):
         """The application's visible windows titled like the error box."""
@@ -424,6 +422,60 @@ def send_net_close_window(display_name, window):
     finally:
         x11.XCloseDisplay(dpy)
 
+
+
+def ping_window(display_name, window, timeout):
+    """Sends the window a _NET_WM_PING, as a window manager does to see whether a program still
+    answers, and waits for the program to send it back to the root window."""
+    x11 = libx11()
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        root = x11.XDefaultRootWindow(dpy)
+        protocols = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        ping = x11.XInternAtom(dpy, b"_NET_WM_PING", 0)
+        # The answer goes to the root window for StructureNotify listeners.
+        x11.XSelectInput(dpy, root, 1 << 17)  # StructureNotifyMask
+        global _ping_serial
+        _ping_serial += 1
+        stamp = _ping_serial
+        event = _XEvent()
+        msg = event.xclient
+        msg.type = 33  # ClientMessage
+        msg.send_event = 1
+        msg.window = window
+        msg.message_type = protocols
+        msg.format = 32
+        msg.data[0] = ping
+        msg.data[1] = stamp  # the window manager's pings carry a time; this one, a serial
+        msg.data[2] = window
+        if not x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event)):
+            raise RuntimeError("XSendEvent failed")
+        x11.XFlush(dpy)
+
+        def answered():
+            while x11.XPending(dpy):
+                x11.XNextEvent(dpy, ctypes.byref(event))
+                if (msg.type == 33 and msg.message_type == protocols and msg.data[0] == ping
+                        and msg.data[1] == stamp and msg.data[2] == window):
+                    return True
+            return False
+        wait_for(answered, timeout, f"window {hex(window)} to answer a ping", interval=0.002)
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+# Far from the times a window manager's pings carry.
+_ping_serial = 0x7F000000
 
 
 # --- Another program's clipboard -----------------------------------------------------------

@@ -16,13 +16,16 @@
 set(WINGCG_WINE_SESSION_DIR ${CMAKE_BINARY_DIR}/wine-session)
 set(WINGCG_WINE_SESSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine-session.sh)
 # C.UTF-8 makes Wine's ANSI code page 1252, as on a Western Windows: nothing may depend on a
-# Chinese system code page. The overrides keep Wine from offering to install Mono and Gecko.
+# Chinese system code page. The overrides keep Wine from offering to install Mono and Gecko. The
+# Python scripts among these tests import the harnesses' shared modules from tests/support.
 set(WINGCG_WINE_ENVIRONMENT
     WINEPREFIX=${WINGCG_WINE_SESSION_DIR}/prefix
     WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=
     LC_ALL=C.UTF-8
     WINGCG_WINE_SESSION=${WINGCG_WINE_SESSION_DIR}
+    PYTHONPATH=${CMAKE_CURRENT_LIST_DIR}/../support
+    PYTHONDONTWRITEBYTECODE=1
 )
 
 function(wingcg_add_wine_test)

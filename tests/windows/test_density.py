@@ -12,8 +12,8 @@ Usage (inside the Wine session):
 
 import subprocess
 import sys
-import time
 
+from waiting import wait_for
 from winesession import run, windows_path
 
 STORED_DPI = 96
@@ -29,14 +29,10 @@ def quiet(argv, timeout=60):
 
 def set_dpi(dpi):
     # Right after the server's restart for the previous density, the prefix's services may still
-    # be starting, and a first write can fail: it is tried a few times before that counts.
-    for attempt in range(5):
-        if quiet(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
-                  "REG_DWORD", "/d", str(dpi), "/f"]) == 0:
-            break
-        time.sleep(1)
-    else:
-        raise AssertionError(f"could not set LogPixels to {dpi}")
+    # be starting, and a first write can fail: it is tried again until it is taken.
+    wait_for(lambda: quiet(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                            "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"]) == 0,
+             120, f"LogPixels to take {dpi}", interval=0.5)
     # Wine reads the DPI when its server and desktop start; the server saves the registry as it
     # ends.
     quiet(["wineserver", "-k"])

@@ -2,11 +2,14 @@
 """wingcg.exe under Wine driven with real keys: xdotool types on the session's X display into the
 Wine window, as a user does, and WingDriver --dump reads the controls back.
 
+Keys reach the program as input messages, which it takes in the order they came, after any
+message sent or posted to it. So what keys did not do is read once a later key, whose effect
+shows, has been handled: no message sent from outside can tell.
+
 Usage (inside the Wine session): test_input.py WINGCG_EXE WINGDRIVER_EXE UNIT1_UI [unittest args]
 """
 
 import sys
-import time
 import unittest
 
 from winesession import Program
@@ -55,13 +58,12 @@ class InputTest(unittest.TestCase):
         p.focus()  # a click on the main window's frame: the keys still reach no field
         p.type("789")
         p.key("BackSpace", "Delete")
-        state = p.dump()
-        self.assertEqual({k: state[k] for k in before}, before)
-        self.assertEqual(state["boxes"], "1")
-        # Enter presses OK; the result keeps its text and the fields work again.
+        self.assertEqual(p.dump()["boxes"], "1")
+        # Enter presses OK, after the keys before it have been handled; the fields and the
+        # result are as they were, and the fields work again.
         p.key("Return")
         state = p.wait_dump("the box to close", lambda s: s["boxes"] == "0")
-        self.assertEqual(state["LabelCG"], before["LabelCG"])
+        self.assertEqual({k: state[k] for k in before}, before)
         p.focus()
         p.key("shift+Tab", "shift+Tab")
         p.wait_dump("the focus on Edit1", lambda s: s.get("focus") == "Edit1")
@@ -77,9 +79,14 @@ class InputTest(unittest.TestCase):
         before = p.dump()
         p.key("Return")
         p.key("Escape")
-        time.sleep(0.5)  # what the keys would do has happened by now
-        after = p.dump()
+        # Shift+Home selects from the caret to the start: once that shows, the two keys before
+        # it have been handled.
+        p.key("shift+Home")
+        caret = before["selection"].split()[1]
+        after = p.wait_dump("Shift+Home to select the field's text",
+                            lambda s: s.get("selection") == f"0 {caret}")
         self.assertIsNone(p.proc.poll(), "the program ended")
+        del before["selection"], after["selection"]
         self.assertEqual(after, before)
 
     def test_alt_x_in_a_field_closes_with_zero(self):
@@ -87,12 +94,12 @@ class InputTest(unittest.TestCase):
         self.tab_to("Edit1")
         self.tab_to("Edit2")
         p.key("alt+x")
-        self.assertEqual(p.wait_exit(10), 0)
+        self.assertEqual(p.wait_exit(), 0)
 
     def test_alt_f4_on_the_main_window_closes_with_zero(self):
         p = self.program
         p.key("alt+F4")
-        self.assertEqual(p.wait_exit(10), 0)
+        self.assertEqual(p.wait_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -24,15 +24,16 @@ import os
 import shutil
 import subprocess
 import sys
-import time
+
+from waiting import wait_for
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\wingcg"
 PUBLISHER = "The wingcg authors"
 INSTALLED_FILES = ("wingcg.exe", "LICENSE.txt", "README.txt", "uninstall.exe")
 
 
-class Failure(Exception):
-    pass
+class Failure(AssertionError):
+    """A case's check failed; a wait that gives up is one too."""
 
 
 def require(condition, message):
@@ -86,15 +87,6 @@ def split_command_line(command):
         program, _, rest = command.partition(" ")
     rest, marker, folder = rest.partition("_?=")
     return program, rest.split() + ([marker + folder] if marker else [])
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.1)
-    raise Failure(f"after {seconds} s: {what}")
 
 
 def visible_windows(title):
@@ -160,7 +152,7 @@ class Prefix:
     def reset(self):
         """Removes what an earlier case or an interrupted run left, so that only the setup of
         this case can make it."""
-        wait_for(lambda: not uninstaller_running(), 60, "an uninstaller still runs")
+        wait_for(lambda: not uninstaller_running(), 120, "an earlier uninstaller to end")
         run("wine", "reg", "delete", UNINSTALL_KEY, "/f", check=False)
         for path in (self.install_dir, self.shortcut, self.scratch):
             if os.path.isdir(path) and not os.path.islink(path):
@@ -182,7 +174,7 @@ class Prefix:
         the command's exit code."""
         program, arguments = split_command_line(command)
         code = run("wine", program, *arguments, timeout=60, check=False).returncode
-        wait_for(lambda: not uninstaller_running(), 60, "the uninstaller is still running")
+        wait_for(lambda: not uninstaller_running(), 120, "the uninstaller to end")
         return code
 
     def state(self, folder):
@@ -256,8 +248,8 @@ class Prefix:
         program = subprocess.Popen(["wine", windows_dir + r"\wingcg.exe"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_for(lambda: visible_windows(self.args.title), 30,
-                     f"no window titled {self.args.title!r}")
+            wait_for(lambda: visible_windows(self.args.title), 90,
+                     f"a window titled {self.args.title!r}")
             yield program
         finally:
             if program.poll() is None:
@@ -292,8 +284,8 @@ def install_start_uninstall(p):
             "UninstallString and QuietUninstallString differ in more than /S")
     code = p.uninstall(entry["QuietUninstallString"][1])
     require(code == 0, f"the uninstall command exited with {code}")
-    wait_for(lambda: not os.path.exists(p.install_dir) and uninstall_entry() is None, 60,
-             "the uninstaller has not removed the folder and the entry")
+    wait_for(lambda: not os.path.exists(p.install_dir) and uninstall_entry() is None, 120,
+             "the uninstaller to remove the folder and the entry")
     p.check_uninstalled(p.install_dir)
     print("uninstalled: no folder, no shortcut, no entry")
 
@@ -471,7 +463,7 @@ def main():
             p.reset()
             try:
                 case(p)
-            except Failure as failure:
+            except AssertionError as failure:
                 print("FAILED:", failure)
                 failures.append(name)
     finally:
@@ -486,6 +478,6 @@ def main():
 if __name__ == "__main__":
     try:
         sys.exit(main())
-    except Failure as failure:
+    except AssertionError as failure:
         print("FAILED:", failure)
         sys.exit(1)

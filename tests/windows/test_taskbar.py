@@ -8,8 +8,8 @@ Usage (inside the Wine session): test_taskbar.py WINGCG_EXE WINGDRIVER_EXE UNIT1
 import sys
 import unittest
 
-from winesession import (APP_TITLE, Program, client_windows, has_icon, in_taskbar, title,
-                         wait_until)
+from waiting import wait_for
+from winesession import APP_TITLE, Program, client_windows, has_icon, in_taskbar, title
 
 EXE = DRIVER = UI = None
 
@@ -40,7 +40,7 @@ class TaskbarTest(unittest.TestCase):
             p.wait_dump(f"the focus on {name}", lambda s: s.get("focus") == name)
             p.type(text)
         p.wait_dump("the error box", lambda s: s["boxes"] == "1")
-        wait_until(lambda: len(client_windows()) >= 2, 5, "the box on X")
+        wait_for(lambda: len(client_windows()) >= 2, 30, "the box on X")
         self.check_one_entry()
         p.key("Return")
 

@@ -10,22 +10,11 @@ Expects WINEPREFIX and DISPLAY in the environment (wingcg_add_wine_test sets the
 import os
 import re
 import subprocess
-import time
+
+from waiting import wait_for
 
 MAIN_TITLE = "重心计算工具"
 APP_TITLE = "wingcg"
-
-
-def wait_until(predicate, timeout, what, interval=0.05):
-    """Polls predicate until it returns something truthy; fails with `what` after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
 
 
 def windows_path(path):
@@ -56,7 +45,7 @@ class Program:
         self.ui = windows_path(ui)
         self.proc = subprocess.Popen(["wine", exe], stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window = wait_until(self._find_window, 20, f"the window {MAIN_TITLE!r} on X")
+        self.window = wait_for(self._find_window, 90, f"the window {MAIN_TITLE!r} on X")
 
     def _find_window(self):
         out = xdotool("search", "--onlyvisible", "--name", f"^{MAIN_TITLE}$", check=False)
@@ -72,7 +61,7 @@ class Program:
         out = run(["wine", self.driver, "--ui", self.ui, "--dump"])
         return dict(line.split("\t", 1) for line in out.splitlines() if "\t" in line)
 
-    def wait_dump(self, what, predicate, timeout=5):
+    def wait_dump(self, what, predicate, timeout=30):
         state = {}
 
         def check():
@@ -81,7 +70,7 @@ class Program:
             return predicate(state)
 
         try:
-            wait_until(check, timeout, what)
+            wait_for(check, timeout, what)
         except AssertionError as e:
             raise AssertionError(f"{e}; the window reads {state}") from None
         return state
@@ -92,7 +81,7 @@ class Program:
     def type(self, text):
         xdotool("type", "--delay", "30", "--", text)
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=60):
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -101,6 +90,7 @@ class Program:
     def close(self):
         if self.proc.poll() is None:
             run(["xdotool", "windowclose", str(self.window)], check=False)
+            # Cleaning up, not a check: a copy that has not gone soon is ended.
             if self.wait_exit(5) is None:
                 self.proc.kill()
                 self.proc.wait()

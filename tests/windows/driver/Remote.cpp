@@ -104,13 +104,13 @@ std::wstring ClassName(HWND window) {
 
 std::wstring Text(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kAnswerMs, &length)) {
         return L"<no answer>";
     }
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, 2000, &copied)) {
+                             SMTO_NORMAL, kAnswerMs, &copied)) {
         return L"<no answer>";
     }
     text.resize(copied);
@@ -135,10 +135,14 @@ bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout
            0;
 }
 
+bool Sync(HWND window, DWORD timeoutMs) {
+    return Send(window, WM_NULL, 0, 0, timeoutMs) && Send(window, WM_NULL, 0, 0, timeoutMs);
+}
+
 std::pair<int, int> Selection(HWND edit) {
     // Both positions fit the answer's halves: a field holds at most 32,767 characters.
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) {
+    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_NORMAL, kAnswerMs, &answer)) {
         return {-1, -1};
     }
     return {LOWORD(answer), HIWORD(answer)};
@@ -194,7 +198,7 @@ std::string Utf8(const std::wstring& text) {
 
 bool PutClipboardText(const std::wstring& text) {
     // Another process may hold the clipboard for a moment.
-    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000)) {
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, kAnswerMs)) {
         return false;
     }
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -213,7 +217,7 @@ bool PutClipboardText(const std::wstring& text) {
 }
 
 bool PutClipboardPicture() {
-    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000)) {
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, kAnswerMs)) {
         return false;
     }
     const HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
@@ -228,9 +232,9 @@ bool PutClipboardPicture() {
 
 bool PasteInto(HWND edit, int from, int to) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(edit, EM_SETSEL, static_cast<WPARAM>(from), to, SMTO_NORMAL, 2000,
-                               &result) &&
-           SendMessageTimeoutW(edit, WM_PASTE, 0, 0, SMTO_NORMAL, 2000, &result);
+    return SendMessageTimeoutW(edit, EM_SETSEL, static_cast<WPARAM>(from), to, SMTO_NORMAL,
+                               kAnswerMs, &result) &&
+           SendMessageTimeoutW(edit, WM_PASTE, 0, 0, SMTO_NORMAL, kAnswerMs, &result);
 }
 
 RenamedCopy::RenamedCopy(const std::wstring& file, const std::wstring& name) {
@@ -260,7 +264,7 @@ RenamedCopy::RenamedCopy(const std::wstring& file, const std::wstring& name) {
 RenamedCopy::~RenamedCopy() {
     // An ended program's file may stay open for a moment.
     WaitUntil([&] { return DeleteFileW(path_.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; },
-              2000, 50);
+              kAnswerMs, 50);
     RemoveDirectoryW(folder_.c_str());
 }
 

@@ -13,6 +13,10 @@
 
 namespace remote {
 
+// How long the program may take to answer a message. A wait ends with the answer, so the limit
+// costs nothing while things go well and is set for a machine busy with other work.
+constexpr DWORD kAnswerMs = 30000;
+
 // Polls until predicate() holds; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& predicate, DWORD timeoutMs, DWORD intervalMs = 10);
 
@@ -47,12 +51,18 @@ std::wstring ClassName(HWND window);
 std::wstring Text(HWND window);
 // WM_SETTEXT; false when the program did not answer within timeoutMs (a box opened inside the
 // change it raised, for one).
-bool SetText(HWND window, const std::wstring& text, DWORD timeoutMs = 2000);
+bool SetText(HWND window, const std::wstring& text, DWORD timeoutMs = kAnswerMs);
 // Types the text as posted WM_CHARs.
 void PostChars(HWND window, const std::wstring& text);
 // Sends a message and waits for it to be handled; false when the program did not answer within
 // timeoutMs.
-bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs = 2000);
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs = kAnswerMs);
+// Returns once the window's thread has twice come back to take messages (WM_NULL, sent): a
+// message sent from another thread is handled only where the thread takes messages, so what it
+// was doing when the call came is done, and a pass of its message loop has gone by. Sent
+// messages go ahead of posted and input ones, which this does not wait for. False when the
+// thread did not answer within timeoutMs.
+bool Sync(HWND window, DWORD timeoutMs = kAnswerMs);
 // An edit control's selection (EM_GETSEL); the caret alone is an empty one.
 std::pair<int, int> Selection(HWND edit);
 // A descendant by control ID; nullptr when none.

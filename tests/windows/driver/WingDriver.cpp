@@ -51,8 +51,9 @@ std::string U8(const std::wstring& s) {
     return remote::Utf8(s);
 }
 
-constexpr DWORD kStartMs = 15000;
-constexpr DWORD kStepMs = 5000;
+// Limits of waits that end as soon as the program is there, so set for a busy machine.
+constexpr DWORD kStartMs = 90000;
+constexpr DWORD kStepMs = remote::kAnswerMs;
 
 // The scale at which the program lays its page out, m over the stored text height (identity at
 // the stored density), and the DPI its window font is made for.
@@ -552,7 +553,8 @@ TEST_F(Window, DivisionByZeroOpensOneBoxOwnedByTheApplication) {
         },
         kStepMs))
         << "no error box";
-    Sleep(300); // a second box would be open by now
+    // A second box would be open once the program is back in the first one's message loop.
+    ASSERT_TRUE(remote::Sync(box)) << "the box takes no messages";
     ASSERT_EQ(P().Boxes().size(), 1u);
     EXPECT_EQ(GetWindow(box, GW_OWNER), P().App());
     EXPECT_EQ(U8(remote::Text(box)), "wingcg");
@@ -633,7 +635,8 @@ TEST(StartUp, ShowCommandSevenShowsOnlyTheTaskbarEntryUntilRestored) {
     Program program(SW_SHOWMINNOACTIVE);
     ASSERT_NE(program.Main(), nullptr) << "no TForm1 window";
     ASSERT_NE(program.App(), nullptr) << "no TApplication window";
-    Sleep(300); // a window shown late would be visible by now
+    // A window shown late would be visible once the program takes messages in its loop.
+    ASSERT_TRUE(remote::Sync(program.App())) << "the program takes no messages";
     EXPECT_FALSE(IsWindowVisible(program.Main()));
     EXPECT_TRUE(IsIconic(program.App()));
     // What a click on the taskbar entry sends.
@@ -894,12 +897,9 @@ TEST_F(DensityWindow, PageShowsThePictureWithEveryLabelAndFieldOnWhite) {
     HWND page = P().Control(L"TabSheet1");
     SetForegroundWindow(P().Main());
     RedrawWindow(P().Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     POINT origin{e(image.x), e(image.y)};
     ClientToScreen(page, &origin);
     const RECT wanted{origin.x, origin.y, origin.x + expected.width, origin.y + expected.height};
-    const pixels::Picture shot = pixels::Screen(wanted);
-    ASSERT_FALSE(shot.Empty()) << "the page is off the screen";
     // The screen may cut the picture off at a large scale; compare what it shows.
     const int offsetX = std::max<LONG>(0, -origin.x);
     const int offsetY = std::max<LONG>(0, -origin.y);
@@ -927,31 +927,43 @@ TEST_F(DensityWindow, PageShowsThePictureWithEveryLabelAndFieldOnWhite) {
         }
         return nullptr;
     };
+    pixels::Picture shot;
     int differ = 0;
     std::string first;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const int px = x + offsetX;
-            const int py = y + offsetY;
-            const std::uint32_t seen = shot.At(x, y);
-            const Placed* control = under(px, py);
-            bool ok = true;
-            if (control == nullptr) {
-                ok = seen == expected.At(px, py);
-            } else {
-                // Stands on white: the picture there is white, and only its text shows.
-                ok = expected.At(px, py) == pixels::White &&
-                     (control->label ? IsBlueInk(seen) : IsGrey(seen));
+    // Compared once the page has reached the screen, which the window system may do a while
+    // after the program painted it.
+    remote::WaitUntil(
+        [&] {
+            shot = pixels::Screen(wanted);
+            differ = 0;
+            for (int y = 0; y < shot.height; ++y) {
+                for (int x = 0; x < shot.width; ++x) {
+                    const int px = x + offsetX;
+                    const int py = y + offsetY;
+                    const std::uint32_t seen = shot.At(x, y);
+                    const Placed* control = under(px, py);
+                    bool ok = true;
+                    if (control == nullptr) {
+                        ok = seen == expected.At(px, py);
+                    } else {
+                        // Stands on white: the picture there is white, and only its text shows.
+                        ok = expected.At(px, py) == pixels::White &&
+                             (control->label ? IsBlueInk(seen) : IsGrey(seen));
+                    }
+                    if (!ok && differ++ == 0) {
+                        char where[128];
+                        std::snprintf(
+                            where, sizeof where, "first at %d,%d%s%s: seen %06x, picture %06x", px,
+                            py, control ? " in " : "", control ? U8(control->name).c_str() : "",
+                            seen, expected.At(px, py));
+                        first = where;
+                    }
+                }
             }
-            if (!ok && differ++ == 0) {
-                char where[128];
-                std::snprintf(where, sizeof where, "first at %d,%d%s%s: seen %06x, picture %06x",
-                              px, py, control ? " in " : "",
-                              control ? U8(control->name).c_str() : "", seen, expected.At(px, py));
-                first = where;
-            }
-        }
-    }
+            return !shot.Empty() && differ == 0;
+        },
+        kStepMs, 100);
+    ASSERT_FALSE(shot.Empty()) << "the page is off the screen";
     EXPECT_EQ(differ, 0) << first;
     if (differ != 0) {
         pixels::Save(shot, L"density-shot.bmp");
@@ -1024,7 +1036,8 @@ int Dump() {
         }
         if (remote::ClassName(gui.hwndFocus) == L"Edit") {
             DWORD_PTR selection = 0;
-            SendMessageTimeoutW(gui.hwndFocus, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selection);
+            SendMessageTimeoutW(gui.hwndFocus, EM_GETSEL, 0, 0, SMTO_NORMAL, remote::kAnswerMs,
+                                &selection);
             PrintLine("selection", std::to_wstring(LOWORD(selection)) + L" " +
                                        std::to_wstring(HIWORD(selection)));
         }
