@@ -8,6 +8,7 @@
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Control.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/MessageLoop.h"
 #include "platform/win32/ScreenDensity.h"
 #include "platform/win32/Text.h"
 
@@ -20,6 +21,24 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 // Asks the application's window to hand the activation on to the main form.
 constexpr UINT kActivateMainForm = WM_APP + 1;
+// What the program ends with when its loop gave up.
+constexpr UINT kLoopFailedExitCode = 2;
+
+// The system's text for an error code, without its line end.
+std::string SystemMessage(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length != 0 && text ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    return "error " + std::to_string(error) +
+           (message.empty() ? std::string() : " (" + Utf8FromWide(message) + ")");
+}
 
 std::string ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
@@ -98,6 +117,11 @@ WinApplication::~WinApplication() {
         DestroyWindow(window);
     }
     EndAccessibility();
+    if (exitCode_ != 0) {
+        // The application is the last thing main() tears down; the entry point's own result
+        // knows nothing of a loop that gave up.
+        ExitProcess(exitCode_);
+    }
 }
 
 void WinApplication::CreateHandle() {
@@ -217,9 +241,14 @@ void WinApplication::Run(TForm&) {
         ShowMainForm(command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     }
 
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        Handle(message);
+    const LoopEnd end =
+        RunMessageLoop([](MSG& message) { return GetMessageW(&message, nullptr, 0, 0); },
+                       [this](const MSG& message) { Handle(message); });
+    if (end == LoopEnd::ReceiveFailed) {
+        const DWORD error = GetLastError();
+        exitCode_ = kLoopFailedExitCode;
+        ShowErrorBox(title_,
+                     "The program cannot receive its messages any more: " + SystemMessage(error));
     }
 }
 

@@ -7,12 +7,15 @@
 #include "platform/Application.h"
 #include "platform/Components.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,6 +199,48 @@ TEST(Form, ClosingAFormThatIsNotTheMainFormHidesIt) {
     SendMessageW(WindowOf(*second), WM_CLOSE, 0, 0);
     EXPECT_FALSE(second->Visible());
     EXPECT_TRUE(ProbeForm->Visible());
+}
+
+// The loop's answer to receives that fail: a script of GetMessageW's answers (-1 a failure, 1 a
+// message, 0 WM_QUIT), how the loop ends, and how many messages it handled.
+struct LoopCase {
+    const char* name;
+    std::vector<std::pair<BOOL, int>> script; // answer, times in a row
+    LoopEnd end;
+    int handled;
+};
+
+TEST(MessageLoop, PassesOverFailedReceivesAndGivesUpOnlyAfterAHundredInARow) {
+    const LoopCase cases[] = {
+        {"one failure", {{-1, 1}, {1, 1}, {0, 1}}, LoopEnd::Quit, 1},
+        {"99 in a row, a message, 99 again",
+         {{-1, 99}, {1, 1}, {-1, 99}, {0, 1}},
+         LoopEnd::Quit,
+         1},
+        {"100 in a row", {{1, 2}, {-1, 100}, {1, 1}, {0, 1}}, LoopEnd::ReceiveFailed, 2},
+    };
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BOOL> answers;
+        for (const auto& [answer, times] : c.script) {
+            answers.insert(answers.end(), static_cast<std::size_t>(times), answer);
+        }
+        std::size_t next = 0;
+        int handled = 0;
+        const LoopEnd end = RunMessageLoop(
+            [&](MSG& message) {
+                // Past the script's end the loop has gone on where it should have stopped.
+                const BOOL answer = next < answers.size() ? answers[next++] : 0;
+                message = MSG{};
+                message.message = answer == 0 ? WM_QUIT : WM_NULL;
+                return answer;
+            },
+            [&](const MSG&) { ++handled; });
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(next, c.end == LoopEnd::Quit ? answers.size() : answers.size() - 2)
+            << "answers taken";
+    }
 }
 
 bool timedOut = false;

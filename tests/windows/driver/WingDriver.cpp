@@ -646,6 +646,20 @@ TEST(StartUp, ShowCommandSevenShowsOnlyTheTaskbarEntryUntilRestored) {
     EXPECT_EQ(client.cy, StoredScale()(Layout().clientHeight));
 }
 
+// A text far larger than a field holds, sent from here: under Wine the program's GetMessageW fails
+// on it (it returns -1) instead of handing the message on. The loop goes on after such a failure.
+TEST(MessageLoop, GoesOnAfterAMessageItCouldNotReceive) {
+    Program program;
+    ASSERT_NE(program.Main(), nullptr);
+    const std::wstring huge(2000000, L'7');
+    // Never answered: the program did not receive it.
+    remote::Send(program.Control(L"Edit1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(huge.c_str()),
+                 1000);
+    EXPECT_TRUE(program.Process().Running()) << "ended with " << program.Process().WaitExit(0);
+    program.SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(program.WaitResult(L"CG=14.7")) << "reads " << U8(program.Result());
+}
+
 struct ClosePath {
     const char* name;
     void (*close)(const Program&);
