@@ -231,8 +231,7 @@ LayoutContext WinForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) con
     context.windowFont = font;
     context.fonts = &fonts;
     context.measuringDc = measuringDc;
-    context.windowTextColor =
-        windowFont_.color ? ColorOf(*windowFont_.color) : GetSysColor(COLOR_WINDOWTEXT);
+    context.windowTextColor = windowFont_.color;
     return context;
 }
 
@@ -419,6 +418,19 @@ LRESULT WinForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             form_.CloseQuery();
         }
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // Only top-level windows hear of it; the common controls keep colours of their own and
+        // are told here. Every control reads its colours as it paints, so a repaint shows the
+        // new ones.
+        for (const auto& control : controls_) {
+            if (const HWND child = control->Handle()) {
+                SendMessageW(child, message, wParam, lParam);
+            }
+        }
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        break;
     case WM_DPICHANGED: {
         dpi_ = LOWORD(wParam);
         const SIZE outer = ApplyDensity(dpi_);

@@ -95,7 +95,7 @@ void WinLabel::Paint(HDC target) {
     std::wstring text = WideFromUtf8(caption_);
     const int length = static_cast<int>(text.size());
     if (IsWindowEnabled(Handle())) {
-        SetTextColor(dc, color_);
+        SetTextColor(dc, TextColorNow(color_));
         DrawTextW(dc, text.data(), length, &client, kTextFormat);
     } else {
         RECT shifted = client;

@@ -176,6 +176,29 @@ TEST(Label, TakesTheSizeOfTheCaptionSet) {
     EXPECT_GT(wide.right - wide.left, small.right - small.left);
 }
 
+// A switch to a high-contrast theme while the program runs: a field's text and background both
+// take the new colours, never a colour remembered from before.
+TEST(Field, TakesTheSystemsColoursAsTheyAreNow) {
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF contrast[] = {RGB(0, 0, 0), RGB(255, 255, 0)};
+    ASSERT_TRUE(SetSysColors(2, elements, contrast));
+    // What the system sends every top-level window once the colours are set.
+    SendMessageW(WindowOf(*ProbeForm), WM_SYSCOLORCHANGE, 0, 0);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const LRESULT brush =
+        SendMessageW(WindowOf(*ProbeForm), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(ControlWindow(kEdit1)));
+    const COLORREF text = GetTextColor(dc);
+    const COLORREF background = GetBkColor(dc);
+    const HBRUSH windowBrush = GetSysColorBrush(COLOR_WINDOW);
+    DeleteDC(dc);
+    SetSysColors(2, elements, before);
+    EXPECT_EQ(text, contrast[1]);
+    EXPECT_EQ(background, contrast[0]);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), windowBrush);
+}
+
 TEST(Form, ActiveControlIsTheOneWithTheFocus) {
     SetFocus(ControlWindow(kEdit2));
     EXPECT_EQ(ProbeForm->ActiveControl(), ProbeForm->Edit2);
