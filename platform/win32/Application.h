@@ -58,6 +58,8 @@ private:
     // application has begun to tear the forms down).
     WinForm* MainWindow() const;
     void ShowMainForm(int command);
+    // Shows the application's window, the program's entry on the taskbar.
+    void ShowTaskbarEntry();
 
     TApplication& application_;
     TForm* main_ = nullptr; // the main form once adopted

@@ -13,7 +13,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <exception>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,6 +85,75 @@ void ReplaceSelectionAtTheEnd(const std::wstring& text) {
     const int end = GetWindowTextLengthW(field);
     SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(end), end);
     SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Before the loop runs (here: before Application->Run) only a failed start shows a box. The box is
+// owned by the application's window, which is the program's taskbar entry: it must be shown, or
+// the box has none and is lost behind other windows.
+TEST(ErrorBox, ShownBeforeTheLoopRunsHasATaskbarEntry) {
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    std::atomic<int> ownerShown{-1};
+    std::thread watcher([&] {
+        while (!done) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM found) -> BOOL {
+                    wchar_t name[16] = {};
+                    GetClassNameW(window, name, 16);
+                    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                        *reinterpret_cast<HWND*>(found) = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                const HWND owner = GetWindow(box, GW_OWNER);
+                ownerShown = owner && IsWindowVisible(owner) &&
+                                     !(GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+                                 ? 1
+                                 : 0;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(5);
+        }
+    });
+    Application->ShowErrorBox(std::make_exception_ptr(Exception("Resource TForm9 not found")));
+    done = true;
+    watcher.join();
+    EXPECT_EQ(ownerShown, 1) << "-1: no box seen";
+}
+
+// A new caption is drawn once, by the label itself: the system's static control would first
+// paint it at once with its parent's default brush (a grey flash over the picture).
+LRESULT CALLBACK CountingProcedure(HWND, UINT, WPARAM, LPARAM);
+WNDPROC formProcedure = nullptr;
+int staticColourRequests = 0;
+
+LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC &&
+        reinterpret_cast<HWND>(lParam) == GetDlgItem(window, 3 /* Label1 */)) {
+        ++staticColourRequests;
+    }
+    return CallWindowProcW(formProcedure, window, message, wParam, lParam);
+}
+
+TEST(Label, ChangesItsCaptionWithoutTheSystemsOwnPaint) {
+    const HWND form = WinForm::Of(*ProbeForm).Handle();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(form, 3)));
+    formProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProcedure)));
+    staticColourRequests = 0;
+    ProbeForm->Label1->SetCaption("CG=14.7");
+    SendMessageW(GetDlgItem(form, 3), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"CG=?"));
+    const int requests = staticColourRequests;
+    SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProcedure));
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(ProbeForm->Label1->Caption(), "CG=?");
+    ProbeForm->Label1->SetCaption("Probe");
 }
 
 struct FieldCase {

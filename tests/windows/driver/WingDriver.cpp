@@ -129,9 +129,10 @@ public:
     explicit Program(int showCommand = -1, const std::wstring& exe = options.exe)
         : process_(exe, showCommand) {
         WaitForInputIdle(process_.Handle(), kStartMs);
-        main_ = process_.WaitTopLevel(L"TForm1", kStartMs,
-                                      showCommand != SW_SHOWMINNOACTIVE &&
-                                          showCommand != SW_MINIMIZE && showCommand != SW_HIDE);
+        main_ =
+            process_.WaitTopLevel(L"TForm1", kStartMs,
+                                  showCommand != SW_SHOWMINNOACTIVE && showCommand != SW_MINIMIZE &&
+                                      showCommand != SW_SHOWMINIMIZED);
         app_ = process_.TopLevel(L"TApplication");
     }
 
@@ -628,6 +629,55 @@ TEST_F(Window, ErrorBoxShowsTheErrorIcon) {
         pixels::Save(expected, L"box-icon-expected.bmp");
     }
 }
+
+// The show commands a starter gives that the program does not take as they are: 0 (hide) shows
+// the window all the same, since a copy nobody can see could be neither used nor closed; 10
+// (whatever the starter gave) is the normal window; 2 starts minimised to the taskbar entry, as 7
+// does, but active.
+struct ShowCase {
+    const char* name;
+    int command;
+    bool windowShown;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShowCommand : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowCommand, OpensAsTheProgramDecides) {
+    const ShowCase& c = GetParam();
+    Program program(c.command);
+    ASSERT_NE(program.Main(), nullptr) << "no TForm1 window";
+    ASSERT_NE(program.App(), nullptr) << "no TApplication window";
+    EXPECT_TRUE(IsWindowVisible(program.App())) << "no taskbar entry";
+    if (c.windowShown) {
+        EXPECT_FALSE(IsIconic(program.Main()));
+        EXPECT_FALSE(IsZoomed(program.Main()));
+        EXPECT_FALSE(IsIconic(program.App()));
+        const SIZE client = remote::ClientSize(program.Main());
+        EXPECT_EQ(client.cx, StoredScale()(Layout().clientWidth));
+        EXPECT_EQ(client.cy, StoredScale()(Layout().clientHeight));
+    } else {
+        EXPECT_TRUE(remote::WaitUntil([&] { return IsIconic(program.App()) != 0; }, kStepMs));
+        EXPECT_FALSE(IsWindowVisible(program.Main()));
+        // What a click on the taskbar entry sends.
+        PostMessageW(program.App(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(
+            remote::WaitUntil([&] { return IsWindowVisible(program.Main()) != 0; }, kStepMs));
+    }
+    program.SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(program.WaitResult(L"CG=14.7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, ShowCommand,
+                         ::testing::Values(ShowCase{"Hide0", SW_HIDE, true},
+                                           ShowCase{"ShowMinimized2", SW_SHOWMINIMIZED, false},
+                                           ShowCase{"ShowDefault10", SW_SHOWDEFAULT, true}),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(StartUp, ShowCommandThreeMaximises) {
     Program program(SW_SHOWMAXIMIZED);
