@@ -24,22 +24,6 @@ constexpr UINT kActivateMainForm = WM_APP + 1;
 // What the program ends with when its loop gave up.
 constexpr UINT kLoopFailedExitCode = 2;
 
-// The system's text for an error code, without its line end.
-std::string SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length != 0 && text ? std::wstring(text, length) : std::wstring();
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.')) {
-        message.pop_back();
-    }
-    return "error " + std::to_string(error) +
-           (message.empty() ? std::string() : " (" + Utf8FromWide(message) + ")");
-}
-
 std::string ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -251,7 +235,7 @@ void WinApplication::Run(TForm&) {
         const DWORD error = GetLastError();
         exitCode_ = kLoopFailedExitCode;
         ShowErrorBox(title_,
-                     "The program cannot receive its messages any more: " + SystemMessage(error));
+                     "The program cannot receive its messages any more: " + SystemErrorText(error));
     }
 }
 

@@ -271,6 +271,22 @@ TEST(Field, TakesTheSystemsColoursAsTheyAreNow) {
     EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), windowBrush);
 }
 
+class TPagesForm : public TForm {
+public:
+    TPagesForm() : TForm("TPagesForm", {}) {}
+};
+
+// A picture that is there but cannot be loaded is reported as such, not as a missing resource.
+TEST(Picture, ThatCannotBeLoadedIsReportedSayingWhatFailed) {
+    std::string message = "(no failure)";
+    try {
+        TPagesForm form;
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message.rfind("Cannot load the picture WING13: error ", 0), 0u) << message;
+}
+
 TEST(Form, ActiveControlIsTheOneWithTheFocus) {
     SetFocus(ControlWindow(kEdit2));
     EXPECT_EQ(ProbeForm->ActiveControl(), ProbeForm->Edit2);
