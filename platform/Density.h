@@ -19,3 +19,28 @@ inline int FontHeightForDensity(int storedHeight, int density, int storedDensity
     return density == storedDensity ? storedHeight
                                     : wingcg::MulDiv(storedHeight, density, storedDensity);
 }
+
+// The lowest density a screen really has. A system that reports less (a stray registry value, a
+// driver that answers 0) would give a window font of height 0, which the system then makes at its
+// own default size, larger than at 96: such a density counts as the design density.
+constexpr int kLowestDensity = 24;
+
+inline int UsableDensity(int density) {
+    return density < kLowestDensity ? kDesignDensity : density;
+}
+
+// The largest text height, from textHeight down to storedTextHeight, at which a client area of
+// clientWidth x clientHeight stored pixels, laid out for storedTextHeight, fits into room (the
+// monitor's work area less the window's frame). The layout grows with the density only so far:
+// a window larger than its screen would put its title bar, its result and its exit button out of
+// reach.
+inline int FittingTextHeight(int clientWidth, int clientHeight, int textHeight,
+                             int storedTextHeight, int roomWidth, int roomHeight) {
+    int fitting = textHeight;
+    while (fitting > storedTextHeight &&
+           (wingcg::MulDiv(clientWidth, fitting, storedTextHeight) > roomWidth ||
+            wingcg::MulDiv(clientHeight, fitting, storedTextHeight) > roomHeight)) {
+        --fitting;
+    }
+    return fitting;
+}

@@ -8,6 +8,7 @@
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Control.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/MessageLoop.h"
 #include "platform/win32/ScreenDensity.h"
 #include "platform/win32/Text.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 // Asks the application's window to hand the activation on to the main form.
 constexpr UINT kActivateMainForm = WM_APP + 1;
+// What the program ends with when its loop gave up.
+constexpr UINT kLoopFailedExitCode = 2;
 
 std::string ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
@@ -98,6 +101,11 @@ WinApplication::~WinApplication() {
         DestroyWindow(window);
     }
     EndAccessibility();
+    if (exitCode_ != 0) {
+        // The application is the last thing main() tears down; the entry point's own result
+        // knows nothing of a loop that gave up.
+        ExitProcess(exitCode_);
+    }
 }
 
 void WinApplication::CreateHandle() {
@@ -204,22 +212,38 @@ void WinApplication::Run(TForm&) {
     GetStartupInfoW(&startup);
     const int command =
         (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-    // The application's window is the taskbar entry; at zero size nothing of it shows.
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    if (command == SW_SHOWMINNOACTIVE) {
+    ShowTaskbarEntry();
+    // Started minimised (2, 6 or 7): only the taskbar entry shows, active for 2 alone. Any other
+    // command shows the window, normal or maximised: the program has no hidden mode (0), since a
+    // copy nobody can see could be neither used nor closed, and 10 asks for what the starter
+    // gave, which is this.
+    if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) {
+        const int minimise = command == SW_SHOWMINIMIZED ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE;
         minimized_ = true;
-        ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+        ShowWindow(handle_, minimise);
         if (!IsIconic(handle_)) {
-            ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+            ShowWindow(handle_, minimise);
         }
     } else {
         ShowMainForm(command == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     }
 
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        Handle(message);
+    const LoopEnd end =
+        RunMessageLoop([](MSG& message) { return GetMessageW(&message, nullptr, 0, 0); },
+                       [this](const MSG& message) { Handle(message); });
+    if (end == LoopEnd::ReceiveFailed) {
+        const DWORD error = GetLastError();
+        exitCode_ = kLoopFailedExitCode;
+        ShowErrorBox(title_,
+                     "The program cannot receive its messages any more: " + SystemErrorText(error));
+    }
+}
+
+void WinApplication::ShowTaskbarEntry() {
+    // The application's window is the taskbar entry; at zero size nothing of it shows.
+    if (!IsWindowVisible(handle_)) {
+        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     }
 }
 
@@ -283,6 +307,9 @@ void WinApplication::ReleaseInput() {
 void WinApplication::ShowErrorBox(const std::string& title, const std::string& message) {
     const std::wstring text = WideFromUtf8(message);
     const std::wstring caption = WideFromUtf8(title);
+    // A box shown before the loop runs (a failed start) is the program's only window: it gets
+    // the taskbar entry, so that it can be found behind other windows.
+    ShowTaskbarEntry();
     const HWND active = GetActiveWindow();
     // Application-modal: every window of the program is disabled while the box is open.
     std::vector<HWND> disabled;

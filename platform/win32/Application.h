@@ -30,7 +30,9 @@ public:
     std::string DefaultTitle() const override { return title_; }
     void AdoptMainForm(TForm& form) override;
     // Shows the main form as the program was asked to start (normal, maximised or minimised)
-    // and runs the message loop until Terminate.
+    // and runs the message loop until Terminate. A message that cannot be received is passed
+    // over; when receiving fails time after time, the error box says so and the process ends
+    // with a non-zero code once the application is gone.
     void Run(TForm& mainForm) override;
     void Terminate() override;
     void ProcessMessages() override;
@@ -56,10 +58,13 @@ private:
     // application has begun to tear the forms down).
     WinForm* MainWindow() const;
     void ShowMainForm(int command);
+    // Shows the application's window, the program's entry on the taskbar.
+    void ShowTaskbarEntry();
 
     TApplication& application_;
     TForm* main_ = nullptr; // the main form once adopted
     std::string title_;
     HWND handle_ = nullptr;
     bool minimized_ = false;
+    UINT exitCode_ = 0; // what the process ends with once the application is gone, if not 0
 };

@@ -50,6 +50,10 @@ COLORREF ColorOf(const NamedColor& color) {
                                  : RGB(color.red, color.green, color.blue);
 }
 
+COLORREF TextColorNow(const NamedColor* color) {
+    return color ? ColorOf(*color) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
 HFONT CreateStoredFont(const wingcg::StoredFont& font, int height) {
     // The layouts name the classic Chinese system face; the character set lets the system's
     // font mapping find it (or its substitute) on a desktop of any language.
@@ -196,8 +200,8 @@ HFONT WinControl::FontHandle(const LayoutContext& context) const {
                          : context.windowFont; // no set to keep a font of its own in
 }
 
-COLORREF WinControl::TextColor(const LayoutContext& context) const {
-    return ownFont_ && ownFont_->color ? ColorOf(*ownFont_->color) : context.windowTextColor;
+const NamedColor* WinControl::TextColor(const LayoutContext& context) const {
+    return ownFont_ && ownFont_->color ? ownFont_->color : context.windowTextColor;
 }
 
 void WinControl::Layout(const LayoutContext& context) {

@@ -30,9 +30,9 @@ struct LayoutContext {
     wingcg::ScaleRatio scale;
     int textHeight = 12; // the measured height of "0" in the window font
     HFONT windowFont = nullptr;
-    COLORREF windowTextColor = 0;
-    FontSet* fonts = nullptr;  // where the controls' own fonts come from
-    HDC measuringDc = nullptr; // for text sizes before a control has a window
+    const NamedColor* windowTextColor = nullptr; // the window font's; nullptr: clWindowText
+    FontSet* fonts = nullptr;                    // where the controls' own fonts come from
+    HDC measuringDc = nullptr;                   // for text sizes before a control has a window
 };
 
 // Owns a GDI object.
@@ -86,6 +86,8 @@ private:
 
 // The colour a layout's colour stands for on this desktop.
 COLORREF ColorOf(const NamedColor& color);
+// The text colour a control draws in now: the named one, or the system's window text colour.
+COLORREF TextColorNow(const NamedColor* color);
 // The font a layout names, at the given height.
 HFONT CreateStoredFont(const wingcg::StoredFont& font, int height);
 // A window class of the program's own: its procedure, the arrow cursor and MAINICON at both
@@ -147,7 +149,9 @@ protected:
     // window system.
     void MoveTo(const RECT& bounds);
     HFONT FontHandle(const LayoutContext& context) const;
-    COLORREF TextColor(const LayoutContext& context) const;
+    // The colour the control's text is in: its own font's, or the window font's. A system colour
+    // is looked up each time it is drawn (ColorNow), since the user may change it at any time.
+    const NamedColor* TextColor(const LayoutContext& context) const;
 
     const wingcg::LayoutRect& StoredBounds() const { return bounds_; }
     const std::optional<wingcg::StoredFont>& OwnFont() const { return ownFont_; }

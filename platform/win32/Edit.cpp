@@ -129,7 +129,7 @@ void WinEdit::TextChanged() {
 }
 
 HBRUSH WinEdit::ControlColor(HDC dc) {
-    SetTextColor(dc, color_);
+    SetTextColor(dc, TextColorNow(color_));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     return GetSysColorBrush(COLOR_WINDOW);
 }

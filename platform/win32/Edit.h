@@ -44,7 +44,7 @@ private:
     void TextChanged();
 
     TEdit& edit_;
-    COLORREF color_ = 0;
-    std::wstring accessibleName_; // the layout's, or empty for the system's own name
+    const NamedColor* color_ = nullptr; // nullptr: the system's window text colour
+    std::wstring accessibleName_;       // the layout's, or empty for the system's own name
     bool quiet_ = false; // while the field itself puts text in, which it reports on its own
 };

@@ -36,6 +36,15 @@ private:
     HDC dc_;
 };
 
+RECT WorkArea(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+    }
+    return info.rcWork;
+}
+
 // The height of "0" in the font: what the layout scales by.
 int MeasuredTextHeight(HDC dc, HFONT font) {
     if (!dc) {
@@ -84,11 +93,17 @@ WinForm::WinForm(TForm& form, const wingcg::Layout& layout,
     : WinControl(layout.form, nullptr, form), form_(form), layout_(layout) {
     const std::string font = layout_.form.Text("Font");
     windowFont_ = wingcg::StoredFont::Parse(font.empty() ? "宋体, -12, clWindowText" : font);
-    dpi_ = SystemDensity();
-    // Everything is made in its place at the screen's density: no window is moved before the
+    // The monitor the window opens on decides its density, as a WM_DPICHANGED decides it later
+    // (none comes for the window's first place).
+    const RECT stored{layout_.form.Int("Left", 0), layout_.form.Int("Top", 0),
+                      layout_.form.Int("Left", 0) + layout_.form.Int("ClientWidth", 0),
+                      layout_.form.Int("Top", 0) + layout_.form.Int("ClientHeight", 0)};
+    const HMONITOR monitor = MonitorFromRect(&stored, MONITOR_DEFAULTTONEAREST);
+    dpi_ = MonitorDensity(monitor);
+    // Everything is made in its place at the monitor's density: no window is moved before the
     // form is shown.
     const MeasuringDc measuring;
-    const LayoutContext context = ContextFor(dpi_, fonts_, measuring.Get());
+    const LayoutContext context = ContextFor(dpi_, fonts_, measuring.Get(), WorkArea(monitor));
     CreateWindowHandle(PlaceOnMonitor(FrameSize(context, dpi_)));
     for (const wingcg::LayoutNode& child : layout_.form.children) {
         CreateControls(child, this, context, components);
@@ -101,6 +116,15 @@ WinForm::WinForm(TForm& form, const wingcg::Layout& layout,
             tabOrder_.push_back(control);
         }
     }
+    // Kept onto a monitor of another density than the one asked for: laid out again there.
+    if (const UINT shown = WindowDensity(Handle()); shown != dpi_) {
+        dpi_ = shown;
+        const HMONITOR placed = MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
+        const SIZE outer = ApplyDensity(dpi_, WorkArea(placed));
+        SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    FitClientArea();
 }
 
 WinForm::~WinForm() {
@@ -219,20 +243,31 @@ WinControl* WinForm::FindControl(const std::string& name) const {
     return found == controls_.end() ? nullptr : found->get();
 }
 
-LayoutContext WinForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const {
+LayoutContext WinForm::ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc,
+                                  const RECT& workArea) const {
     const int storedDensity = layout_.form.Int("PixelsPerInch", kDesignDensity);
-    const int height =
-        FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
-    const HFONT font = fonts.Get(windowFont_, height);
+    int height = FontHeightForDensity(windowFont_.height, static_cast<int>(dpi), storedDensity);
+    HFONT font = fonts.Get(windowFont_, height);
     const int measured = MeasuredTextHeight(measuringDc, font);
+    const int storedTextHeight = layout_.form.Int("TextHeight", kDesignTextHeight);
+    RECT frame{0, 0, 0, 0};
+    AdjustFrameForDensity(frame, kSingleFrame, 0, dpi);
+    const int textHeight = FittingTextHeight(
+        layout_.form.Int("ClientWidth", 0), layout_.form.Int("ClientHeight", 0), measured,
+        storedTextHeight, (workArea.right - workArea.left) - (frame.right - frame.left),
+        (workArea.bottom - workArea.top) - (frame.bottom - frame.top));
+    if (textHeight < measured) {
+        // Past what the monitor holds: the window font stops growing where the layout does.
+        height = wingcg::ScaleRatio{textHeight, measured}(height);
+        font = fonts.Get(windowFont_, height);
+    }
     LayoutContext context;
-    context.scale = wingcg::ScaleRatio{measured, layout_.form.Int("TextHeight", kDesignTextHeight)};
-    context.textHeight = measured;
+    context.scale = wingcg::ScaleRatio{textHeight, storedTextHeight};
+    context.textHeight = textHeight;
     context.windowFont = font;
     context.fonts = &fonts;
     context.measuringDc = measuringDc;
-    context.windowTextColor =
-        windowFont_.color ? ColorOf(*windowFont_.color) : GetSysColor(COLOR_WINDOWTEXT);
+    context.windowTextColor = windowFont_.color;
     return context;
 }
 
@@ -244,10 +279,10 @@ SIZE WinForm::FrameSize(const LayoutContext& context, UINT dpi) {
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
-SIZE WinForm::ApplyDensity(UINT dpi) {
+SIZE WinForm::ApplyDensity(UINT dpi, const RECT& workArea) {
     const MeasuringDc measuring;
     FontSet fonts;
-    const LayoutContext context = ContextFor(dpi, fonts, measuring.Get());
+    const LayoutContext context = ContextFor(dpi, fonts, measuring.Get(), workArea);
     for (const auto& control : controls_) {
         control->Layout(context);
     }
@@ -419,11 +454,29 @@ LRESULT WinForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             form_.CloseQuery();
         }
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // Only top-level windows hear of it; the common controls keep colours of their own and
+        // are told here. Every control reads its colours as it paints, so a repaint shows the
+        // new ones.
+        for (const auto& control : controls_) {
+            if (const HWND child = control->Handle()) {
+                SendMessageW(child, message, wParam, lParam);
+            }
+        }
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        break;
     case WM_DPICHANGED: {
-        dpi_ = LOWORD(wParam);
-        const SIZE outer = ApplyDensity(dpi_);
+        dpi_ = static_cast<UINT>(UsableDensity(LOWORD(wParam)));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
+        const RECT work = WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST));
+        const SIZE outer = ApplyDensity(dpi_, work);
+        // At the suggested place, moved in as far as the monitor needs.
+        const ScreenPoint place = PlaceOnScreen(
+            ScreenRect{suggested->left, suggested->top, outer.cx, outer.cy},
+            ScreenRect{work.left, work.top, work.right - work.left, work.bottom - work.top});
+        SetWindowPos(Handle(), nullptr, place.x, place.y, outer.cx, outer.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         FitClientArea();
         return 0;

@@ -3,10 +3,11 @@
 //
 // The window is of the form's class name, owned by the window SetOwnerOfNewForms names (the
 // application's taskbar window), and its components' controls are child windows numbered in
-// creation order, each wired to its component. The layout is fitted to the screen's density:
-// the window font grows with the density, and every edge, own font and the picture grow by the
-// ratio of the height of "0" in that font to the stored text height; the same happens again when
-// the window moves to a screen of another density (WM_DPICHANGED). The window opens at its stored
+// creation order, each wired to its component. The layout is fitted to the density of the
+// monitor it opens on: the window font grows with the density, and every edge, own font and the
+// picture grow by the ratio of the height of "0" in that font to the stored text height, but
+// only as far as the monitor's work area holds the window; the same happens again when the
+// window moves to a monitor of another density (WM_DPICHANGED). The window opens at its stored
 // place, moved just enough to lie wholly on its monitor's work area, and waits hidden to be shown.
 // A request to close it, from its close button, a key, a message or code, goes to the form's
 // CloseQuery, and the window hides only when that says so.
@@ -63,8 +64,10 @@ protected:
 private:
     // The control of the component of that name, or nullptr.
     WinControl* FindControl(const std::string& name) const;
-    // What laying the form out at the density needs; the fonts made for it go into fonts.
-    LayoutContext ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc) const;
+    // What laying the form out at the density needs, on a monitor with that work area (the
+    // layout grows no larger than the area holds with the frame); the fonts made for it go into
+    // fonts.
+    LayoutContext ContextFor(UINT dpi, FontSet& fonts, HDC measuringDc, const RECT& workArea) const;
     // The window's outer size for the context at the density; keeps the client size.
     SIZE FrameSize(const LayoutContext& context, UINT dpi);
     // The window's rectangle: the stored place, moved onto its monitor's work area.
@@ -76,7 +79,7 @@ private:
                         const LayoutContext& context, const std::vector<TControl*>& components);
     template <class TNative> TNative* Add(std::unique_ptr<TNative> control);
     // Lays the form out again for another density; returns the window's outer size there.
-    SIZE ApplyDensity(UINT dpi);
+    SIZE ApplyDensity(UINT dpi, const RECT& workArea);
     // Sizes the window so that its client area is the one the layout asks for.
     void FitClientArea();
     void MoveFocus(bool backward);

@@ -2,6 +2,7 @@
 #include "platform/win32/Image.h"
 
 #include "platform/Exceptions.h"
+#include "platform/win32/Text.h"
 
 #include <cstdlib>
 #include <string>
@@ -20,10 +21,21 @@ int NearestFactor(int height) {
     return nearest;
 }
 
+// The picture drawn for the text height; throws when the program holds none, or when it cannot
+// be loaded (out of memory or handles, or damaged).
 HBITMAP LoadPicture(int factor) {
-    const std::wstring name = L"WING" + std::to_wstring(factor);
-    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0,
-                                           0, LR_CREATEDIBSECTION));
+    const std::string name = "WING" + std::to_string(factor);
+    const std::wstring wide = L"WING" + std::to_wstring(factor);
+    const HMODULE program = GetModuleHandleW(nullptr);
+    if (!FindResourceW(program, wide.c_str(), MAKEINTRESOURCEW(2) /* RT_BITMAP */)) {
+        throw EResNotFound::ForResource(name);
+    }
+    const auto loaded = static_cast<HBITMAP>(
+        LoadImageW(program, wide.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!loaded) {
+        throw Exception("Cannot load the picture " + name + ": " + SystemErrorText(GetLastError()));
+    }
+    return loaded;
 }
 
 SIZE BitmapSize(HBITMAP bitmap) {
@@ -35,9 +47,13 @@ SIZE BitmapSize(HBITMAP bitmap) {
 // A copy of the picture at the given size, smoothed.
 HBITMAP Stretched(HBITMAP source, SIZE from, SIZE to) {
     const HDC screen = GetDC(nullptr);
+    const HBITMAP target = CreateCompatibleBitmap(screen, to.cx, to.cy);
+    if (!target) {
+        ReleaseDC(nullptr, screen);
+        return nullptr;
+    }
     const HDC sourceDc = CreateCompatibleDC(screen);
     const HDC targetDc = CreateCompatibleDC(screen);
-    const HBITMAP target = CreateCompatibleBitmap(screen, to.cx, to.cy);
     const HGDIOBJ oldSource = SelectObject(sourceDc, source);
     const HGDIOBJ oldTarget = SelectObject(targetDc, target);
     SetStretchBltMode(targetDc, HALFTONE);
@@ -60,17 +76,21 @@ void WinImage::Layout(const LayoutContext& context) {
     const int height = context.textHeight;
     const int factor = NearestFactor(height);
     const HBITMAP loaded = LoadPicture(factor);
-    if (!loaded) {
-        throw EResNotFound::ForResource("WING" + std::to_string(factor));
-    }
     SIZE size = BitmapSize(loaded);
     if (factor == height) {
         picture_.Reset(loaded);
     } else {
         const wingcg::LayoutRect& stored = StoredBounds();
         const SIZE scaled{context.scale(stored.width), context.scale(stored.height)};
-        picture_.Reset(Stretched(loaded, size, scaled));
+        const HBITMAP stretched = Stretched(loaded, size, scaled);
+        const DWORD error = GetLastError();
         DeleteObject(loaded);
+        if (!stretched) {
+            throw Exception("Cannot scale the picture WING" + std::to_string(factor) + " to " +
+                            std::to_string(scaled.cx) + " x " + std::to_string(scaled.cy) + ": " +
+                            SystemErrorText(error));
+        }
+        picture_.Reset(stretched);
         size = scaled;
     }
     pictureSize_ = size;

@@ -95,7 +95,7 @@ void WinLabel::Paint(HDC target) {
     std::wstring text = WideFromUtf8(caption_);
     const int length = static_cast<int>(text.size());
     if (IsWindowEnabled(Handle())) {
-        SetTextColor(dc, color_);
+        SetTextColor(dc, TextColorNow(color_));
         DrawTextW(dc, text.data(), length, &client, kTextFormat);
     } else {
         RECT shifted = client;
@@ -128,7 +128,9 @@ LRESULT WinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTEXT: {
         // Text set from outside (an accessibility client, a test driver) is the caption too.
-        const LRESULT result = Default(message, wParam, lParam);
+        // The window keeps it as every window does: the system's static control would paint it
+        // at once with its parent's default brush, a grey flash before the label's own paint.
+        const LRESULT result = DefWindowProcW(Handle(), message, wParam, lParam);
         caption_ = Utf8FromWide(WindowText(Handle()));
         AdjustBounds();
         InvalidateRect(Handle(), nullptr, FALSE);

@@ -39,5 +39,5 @@ private:
     bool transparent_;
     bool autoSize_;
     HFONT font_ = nullptr;
-    COLORREF color_ = 0;
+    const NamedColor* color_ = nullptr; // nullptr: the system's window text colour
 };

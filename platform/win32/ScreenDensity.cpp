@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/ScreenDensity.h"
 
+#include "platform/Density.h"
+
 namespace {
 
 template <class Function> Function UserFunction(const char* name) {
@@ -24,13 +26,38 @@ UINT SystemDensity() {
     using GetDpi = UINT(WINAPI*)();
     if (const auto get = UserFunction<GetDpi>("GetDpiForSystem")) {
         if (const UINT dpi = get()) {
-            return dpi;
+            return static_cast<UINT>(UsableDensity(static_cast<int>(dpi)));
         }
     }
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+    return static_cast<UINT>(UsableDensity(dpi));
+}
+
+UINT MonitorDensity(HMONITOR monitor) {
+    // MDT_EFFECTIVE_DPI; shcore.dll is not there before Windows 8.1.
+    using GetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    static const auto get = shcore ? reinterpret_cast<GetDpi>(reinterpret_cast<void (*)()>(
+                                         GetProcAddress(shcore, "GetDpiForMonitor")))
+                                   : nullptr;
+    UINT x = 0;
+    UINT y = 0;
+    if (monitor && get && SUCCEEDED(get(monitor, 0, &x, &y)) && y != 0) {
+        return static_cast<UINT>(UsableDensity(static_cast<int>(y)));
+    }
+    return SystemDensity();
+}
+
+UINT WindowDensity(HWND window) {
+    using GetDpi = UINT(WINAPI*)(HWND);
+    if (const auto get = UserFunction<GetDpi>("GetDpiForWindow")) {
+        if (const UINT dpi = get(window)) {
+            return static_cast<UINT>(UsableDensity(static_cast<int>(dpi)));
+        }
+    }
+    return MonitorDensity(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 void AdjustFrameForDensity(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {

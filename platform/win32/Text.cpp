@@ -30,3 +30,18 @@ std::wstring WindowText(void* window) {
         static_cast<size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+
+std::string SystemErrorText(unsigned long error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length != 0 && text ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    return "error " + std::to_string(error) +
+           (message.empty() ? std::string() : " (" + Utf8FromWide(message) + ")");
+}

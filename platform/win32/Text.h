@@ -20,5 +20,8 @@ std::string Utf8FromWide(std::wstring_view wide);
 // Lowers a UTF-8 text with the system's case mapping (CharLowerW), for the application's title.
 std::string SystemLowerCase(std::string_view utf8);
 
+// "error N (the system's text for it)", for a message that says why a call failed.
+std::string SystemErrorText(unsigned long error);
+
 // A window's text, as UTF-16.
 std::wstring WindowText(void* window);

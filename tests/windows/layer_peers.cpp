@@ -7,12 +7,18 @@
 #include "platform/Application.h"
 #include "platform/Components.h"
 #include "platform/win32/Form.h"
+#include "platform/win32/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
+#include <exception>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +85,75 @@ void ReplaceSelectionAtTheEnd(const std::wstring& text) {
     const int end = GetWindowTextLengthW(field);
     SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(end), end);
     SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Before the loop runs (here: before Application->Run) only a failed start shows a box. The box is
+// owned by the application's window, which is the program's taskbar entry: it must be shown, or
+// the box has none and is lost behind other windows.
+TEST(ErrorBox, ShownBeforeTheLoopRunsHasATaskbarEntry) {
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    std::atomic<int> ownerShown{-1};
+    std::thread watcher([&] {
+        while (!done) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM found) -> BOOL {
+                    wchar_t name[16] = {};
+                    GetClassNameW(window, name, 16);
+                    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                        *reinterpret_cast<HWND*>(found) = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                const HWND owner = GetWindow(box, GW_OWNER);
+                ownerShown = owner && IsWindowVisible(owner) &&
+                                     !(GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+                                 ? 1
+                                 : 0;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(5);
+        }
+    });
+    Application->ShowErrorBox(std::make_exception_ptr(Exception("Resource TForm9 not found")));
+    done = true;
+    watcher.join();
+    EXPECT_EQ(ownerShown, 1) << "-1: no box seen";
+}
+
+// A new caption is drawn once, by the label itself: the system's static control would first
+// paint it at once with its parent's default brush (a grey flash over the picture).
+LRESULT CALLBACK CountingProcedure(HWND, UINT, WPARAM, LPARAM);
+WNDPROC formProcedure = nullptr;
+int staticColourRequests = 0;
+
+LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC &&
+        reinterpret_cast<HWND>(lParam) == GetDlgItem(window, 3 /* Label1 */)) {
+        ++staticColourRequests;
+    }
+    return CallWindowProcW(formProcedure, window, message, wParam, lParam);
+}
+
+TEST(Label, ChangesItsCaptionWithoutTheSystemsOwnPaint) {
+    const HWND form = WinForm::Of(*ProbeForm).Handle();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(form, 3)));
+    formProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProcedure)));
+    staticColourRequests = 0;
+    ProbeForm->Label1->SetCaption("CG=14.7");
+    SendMessageW(GetDlgItem(form, 3), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"CG=?"));
+    const int requests = staticColourRequests;
+    SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProcedure));
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(ProbeForm->Label1->Caption(), "CG=?");
+    ProbeForm->Label1->SetCaption("Probe");
 }
 
 struct FieldCase {
@@ -173,6 +248,45 @@ TEST(Label, TakesTheSizeOfTheCaptionSet) {
     EXPECT_GT(wide.right - wide.left, small.right - small.left);
 }
 
+// A switch to a high-contrast theme while the program runs: a field's text and background both
+// take the new colours, never a colour remembered from before.
+TEST(Field, TakesTheSystemsColoursAsTheyAreNow) {
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF contrast[] = {RGB(0, 0, 0), RGB(255, 255, 0)};
+    ASSERT_TRUE(SetSysColors(2, elements, contrast));
+    // What the system sends every top-level window once the colours are set.
+    SendMessageW(WindowOf(*ProbeForm), WM_SYSCOLORCHANGE, 0, 0);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const LRESULT brush =
+        SendMessageW(WindowOf(*ProbeForm), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(ControlWindow(kEdit1)));
+    const COLORREF text = GetTextColor(dc);
+    const COLORREF background = GetBkColor(dc);
+    const HBRUSH windowBrush = GetSysColorBrush(COLOR_WINDOW);
+    DeleteDC(dc);
+    SetSysColors(2, elements, before);
+    EXPECT_EQ(text, contrast[1]);
+    EXPECT_EQ(background, contrast[0]);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), windowBrush);
+}
+
+class TPagesForm : public TForm {
+public:
+    TPagesForm() : TForm("TPagesForm", {}) {}
+};
+
+// A picture that is there but cannot be loaded is reported as such, not as a missing resource.
+TEST(Picture, ThatCannotBeLoadedIsReportedSayingWhatFailed) {
+    std::string message = "(no failure)";
+    try {
+        TPagesForm form;
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message.rfind("Cannot load the picture WING13: error ", 0), 0u) << message;
+}
+
 TEST(Form, ActiveControlIsTheOneWithTheFocus) {
     SetFocus(ControlWindow(kEdit2));
     EXPECT_EQ(ProbeForm->ActiveControl(), ProbeForm->Edit2);
@@ -196,6 +310,48 @@ TEST(Form, ClosingAFormThatIsNotTheMainFormHidesIt) {
     SendMessageW(WindowOf(*second), WM_CLOSE, 0, 0);
     EXPECT_FALSE(second->Visible());
     EXPECT_TRUE(ProbeForm->Visible());
+}
+
+// The loop's answer to receives that fail: a script of GetMessageW's answers (-1 a failure, 1 a
+// message, 0 WM_QUIT), how the loop ends, and how many messages it handled.
+struct LoopCase {
+    const char* name;
+    std::vector<std::pair<BOOL, int>> script; // answer, times in a row
+    LoopEnd end;
+    int handled;
+};
+
+TEST(MessageLoop, PassesOverFailedReceivesAndGivesUpOnlyAfterAHundredInARow) {
+    const LoopCase cases[] = {
+        {"one failure", {{-1, 1}, {1, 1}, {0, 1}}, LoopEnd::Quit, 1},
+        {"99 in a row, a message, 99 again",
+         {{-1, 99}, {1, 1}, {-1, 99}, {0, 1}},
+         LoopEnd::Quit,
+         1},
+        {"100 in a row", {{1, 2}, {-1, 100}, {1, 1}, {0, 1}}, LoopEnd::ReceiveFailed, 2},
+    };
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BOOL> answers;
+        for (const auto& [answer, times] : c.script) {
+            answers.insert(answers.end(), static_cast<std::size_t>(times), answer);
+        }
+        std::size_t next = 0;
+        int handled = 0;
+        const LoopEnd end = RunMessageLoop(
+            [&](MSG& message) {
+                // Past the script's end the loop has gone on where it should have stopped.
+                const BOOL answer = next < answers.size() ? answers[next++] : 0;
+                message = MSG{};
+                message.message = answer == 0 ? WM_QUIT : WM_NULL;
+                return answer;
+            },
+            [&](const MSG&) { ++handled; });
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(next, c.end == LoopEnd::Quit ? answers.size() : answers.size() - 2)
+            << "answers taken";
+    }
 }
 
 bool timedOut = false;

@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
-"""wingcg.exe at the system densities of 125, 150 and 200 %: sets LogPixels in the session's
+"""wingcg.exe at the system densities of 125, 150, 200 and 500 %, and at an impossible one: sets LogPixels in the session's
 prefix, restarts the wineserver so that Wine reads it, measures the window font's "0" height
 there with font_heights.exe, and runs WingDriver's density checks (client size by the density
 rule, every control's place, the picture on the screen, labels and fields on white, the result
-clear of the CG arrow, the window on the screen). Puts 96 dpi back however it ends; the test
+clear of the CG arrow, the window on the screen). At 480 dpi the window at the density rule is
+larger than the session's 2560 x 1600 screen, so it opens at the largest size the screen holds; a
+density of 12 is taken as 96 ("12=96": set 12, expect 96). Puts 96 dpi back however it ends; the test
 must run alone in the session (RUN_SERIAL), since it restarts the server under every program.
 
 Usage (inside the Wine session):
-  test_density.py WINGCG_EXE WINGDRIVER_EXE FONT_HEIGHTS_EXE UNIT1_UI RESOURCES_DIR [DPI...]
+  test_density.py WINGCG_EXE WINGDRIVER_EXE FONT_HEIGHTS_EXE UNIT1_UI RESOURCES_DIR [DPI[=AS]...]
 """
 
 import subprocess
@@ -50,19 +52,21 @@ def zero_height(font_heights, dpi):
 
 def main():
     exe, driver, font_heights, ui, resources = sys.argv[1:6]
-    dpis = [int(d) for d in sys.argv[6:]] or [120, 144, 192]
+    cases = sys.argv[6:] or ["120", "144", "192", "480", "12=96"]
     failed = []
     try:
-        for dpi in dpis:
-            set_dpi(dpi)
+        for case in cases:
+            system, _, taken = case.partition("=")
+            dpi = int(taken or system)
+            set_dpi(int(system))
             m = zero_height(font_heights, dpi)
-            print(f"--- {dpi} dpi: \"0\" is {m} pixels high", flush=True)
+            print(f"--- {system} dpi, taken as {dpi}: \"0\" is {m} pixels high", flush=True)
             code = subprocess.run(
                 ["wine", driver, "--exe", windows_path(exe), "--ui", windows_path(ui),
                  "--resources", windows_path(resources), "--m", str(m), "--dpi", str(dpi),
-                 "--gtest_filter=Density*"], timeout=300).returncode
+                 "--system-dpi", system, "--gtest_filter=Density*"], timeout=300).returncode
             if code != 0:
-                failed.append(dpi)
+                failed.append(case)
     finally:
         set_dpi(STORED_DPI)
     if failed:

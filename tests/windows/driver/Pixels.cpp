@@ -72,7 +72,9 @@ Picture Load(const std::wstring& path) {
 Picture Stretch(const Picture& picture, int width, int height) {
     return Render(width, height, [&](HDC dc, HDC) {
         BITMAPINFO info = TopDown32(picture.width, picture.height);
-        SetStretchBltMode(dc, COLORONCOLOR);
+        // Smoothed, as the program stretches its picture.
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
         return StretchDIBits(dc, 0, 0, width, height, 0, 0, picture.width, picture.height,
                              picture.rgb.data(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
     });

@@ -2,9 +2,11 @@
 // WingDriver: drives the real wingcg.exe from outside, as a user, a screen reader and the system
 // meet it, and checks what they see against the stored layout.
 //
-//   WingDriver --exe wingcg.exe --ui Unit1.ui [--resources DIR --m M --dpi DPI] [gtest flags]
+//   WingDriver --exe wingcg.exe --ui Unit1.ui [--resources DIR --m M --dpi DPI
+//              [--system-dpi SET]] [gtest flags]
 //       the checks; the Density suite runs only with --m (the "0" height font_heights measured
-//       at the system DPI the caller set) and --dpi
+//       at DPI) and --dpi, the density the program takes the system's for (SET, the one the
+//       caller set, where that differs)
 //   WingDriver --ui Unit1.ui --dump
 //       prints the running window's control texts, focus, selection and boxes, for scripts that
 //       type with real keys and cannot read the window from X
@@ -37,8 +39,9 @@ struct Options {
     std::wstring exe;
     std::wstring ui;
     std::wstring resources;
-    int m = 0;   // expected "0" height at the system DPI (Density suite)
-    int dpi = 0; // expected system DPI (Density suite)
+    int m = 0;         // expected "0" height at the system DPI (Density suite)
+    int dpi = 0;       // expected system DPI (Density suite)
+    int systemDpi = 0; // the one set, where the program counts it as another (--dpi)
 };
 Options options;
 
@@ -62,6 +65,9 @@ struct Scale {
     int stored = 12;
     int dpi = 96;
     int operator()(int v) const { return MulDiv(v, m, stored); }
+    // The window font's height at the DPI; where the monitor stops the layout's growth (m is
+    // less than the "0" height at the DPI), the font stops with it.
+    int WindowFontHeight(int storedHeight) const;
 };
 
 int ZeroHeight(int dpi);
@@ -124,9 +130,10 @@ public:
     explicit Program(int showCommand = -1, const std::wstring& exe = options.exe)
         : process_(exe, showCommand) {
         WaitForInputIdle(process_.Handle(), kStartMs);
-        main_ = process_.WaitTopLevel(L"TForm1", kStartMs,
-                                      showCommand != SW_SHOWMINNOACTIVE &&
-                                          showCommand != SW_MINIMIZE && showCommand != SW_HIDE);
+        main_ =
+            process_.WaitTopLevel(L"TForm1", kStartMs,
+                                  showCommand != SW_SHOWMINNOACTIVE && showCommand != SW_MINIMIZE &&
+                                      showCommand != SW_SHOWMINIMIZED);
         app_ = process_.TopLevel(L"TApplication");
     }
 
@@ -246,7 +253,7 @@ void CheckLayout(const Program& program, const Scale& e) {
             EXPECT_EQ(r.top, e(c.y));
             // As large as its caption, and no larger than the caption or the layout's box. The
             // caption's font grows with the density or with the layout: either is taken.
-            const SIZE a = TextExtent(font, MulDiv(font.height, e.dpi, 96), c.caption);
+            const SIZE a = TextExtent(font, e.WindowFontHeight(font.height), c.caption);
             const SIZE b = TextExtent(font, e(font.height), c.caption);
             const std::string caption = "caption " + std::to_string(a.cx) + " x " +
                                         std::to_string(a.cy) + " or " + std::to_string(b.cx) +
@@ -259,7 +266,7 @@ void CheckLayout(const Program& program, const Scale& e) {
             const layout::Component& tabs = form.Find(c.parent);
             const RECT area = TabDisplayArea(e(tabs.x + tabs.width) - e(tabs.x),
                                              e(tabs.y + tabs.height) - e(tabs.y), c.caption, font,
-                                             MulDiv(font.height, e.dpi, 96));
+                                             e.WindowFontHeight(font.height));
             EXPECT_EQ(U8(Describe(r)), U8(Describe(area))) << "the tab control's display area";
         } else {
             const RECT expected{e(c.x), e(c.y), e(c.x + c.width), e(c.y + c.height)};
@@ -625,6 +632,55 @@ TEST_F(Window, ErrorBoxShowsTheErrorIcon) {
     }
 }
 
+// The show commands a starter gives that the program does not take as they are: 0 (hide) shows
+// the window all the same, since a copy nobody can see could be neither used nor closed; 10
+// (whatever the starter gave) is the normal window; 2 starts minimised to the taskbar entry, as 7
+// does, but active.
+struct ShowCase {
+    const char* name;
+    int command;
+    bool windowShown;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShowCommand : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowCommand, OpensAsTheProgramDecides) {
+    const ShowCase& c = GetParam();
+    Program program(c.command);
+    ASSERT_NE(program.Main(), nullptr) << "no TForm1 window";
+    ASSERT_NE(program.App(), nullptr) << "no TApplication window";
+    EXPECT_TRUE(IsWindowVisible(program.App())) << "no taskbar entry";
+    if (c.windowShown) {
+        EXPECT_FALSE(IsIconic(program.Main()));
+        EXPECT_FALSE(IsZoomed(program.Main()));
+        EXPECT_FALSE(IsIconic(program.App()));
+        const SIZE client = remote::ClientSize(program.Main());
+        EXPECT_EQ(client.cx, StoredScale()(Layout().clientWidth));
+        EXPECT_EQ(client.cy, StoredScale()(Layout().clientHeight));
+    } else {
+        EXPECT_TRUE(remote::WaitUntil([&] { return IsIconic(program.App()) != 0; }, kStepMs));
+        EXPECT_FALSE(IsWindowVisible(program.Main()));
+        // What a click on the taskbar entry sends.
+        PostMessageW(program.App(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(
+            remote::WaitUntil([&] { return IsWindowVisible(program.Main()) != 0; }, kStepMs));
+    }
+    program.SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(program.WaitResult(L"CG=14.7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, ShowCommand,
+                         ::testing::Values(ShowCase{"Hide0", SW_HIDE, true},
+                                           ShowCase{"ShowMinimized2", SW_SHOWMINIMIZED, false},
+                                           ShowCase{"ShowDefault10", SW_SHOWDEFAULT, true}),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(StartUp, ShowCommandThreeMaximises) {
     Program program(SW_SHOWMAXIMIZED);
     ASSERT_NE(program.Main(), nullptr);
@@ -647,6 +703,20 @@ TEST(StartUp, ShowCommandSevenShowsOnlyTheTaskbarEntryUntilRestored) {
     const SIZE client = remote::ClientSize(program.Main());
     EXPECT_EQ(client.cx, StoredScale()(Layout().clientWidth));
     EXPECT_EQ(client.cy, StoredScale()(Layout().clientHeight));
+}
+
+// A text far larger than a field holds, sent from here: under Wine the program's GetMessageW fails
+// on it (it returns -1) instead of handing the message on. The loop goes on after such a failure.
+TEST(MessageLoop, GoesOnAfterAMessageItCouldNotReceive) {
+    Program program;
+    ASSERT_NE(program.Main(), nullptr);
+    const std::wstring huge(2000000, L'7');
+    // Never answered: the program did not receive it.
+    remote::Send(program.Control(L"Edit1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(huge.c_str()),
+                 1000);
+    EXPECT_TRUE(program.Process().Running()) << "ended with " << program.Process().WaitExit(0);
+    program.SetFields(L"30", L"20", L"15");
+    EXPECT_TRUE(program.WaitResult(L"CG=14.7")) << "reads " << U8(program.Result());
 }
 
 struct ClosePath {
@@ -744,12 +814,61 @@ int ZeroHeight(int dpi) {
     return static_cast<int>(TextExtent(font, MulDiv(font.height, dpi, 96), L"0").cy);
 }
 
-TEST_F(Window, DpiChangeRelaysTheWindow) {
-    constexpr int kDpi = 144;
+// The "0" height the layout grows by on the window's monitor at a density: the font's at that
+// density, but no more than lets the client area and the frame at that density fit into the
+// monitor's work area (and never less than the stored height).
+int FittedHeight(int m, int dpi, HWND window) {
+    using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<Adjust>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT frame{0, 0, 0, 0};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    if (adjust == nullptr || !adjust(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int stored = Layout().textHeight;
+    for (; m > stored; --m) {
+        if (MulDiv(Layout().clientWidth, m, stored) + (frame.right - frame.left) <=
+                work.right - work.left &&
+            MulDiv(Layout().clientHeight, m, stored) + (frame.bottom - frame.top) <=
+                work.bottom - work.top) {
+            break;
+        }
+    }
+    return m;
+}
+
+int Scale::WindowFontHeight(int storedHeight) const {
+    const int atDpi = MulDiv(storedHeight, dpi, 96);
+    const int measured = ZeroHeight(dpi);
+    return m < measured ? MulDiv(atDpi, m, measured) : atDpi;
+}
+
+// A WM_DPICHANGED as the system sends it when the window moves to a monitor of another density;
+// the suggested rectangle is the window's grown by the change.
+struct DpiChange {
+    const char* name;
+    int dpi;     // what the message says
+    int countAs; // the density the window takes it for
+};
+
+void PrintTo(const DpiChange& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DensityChange : public Window, public ::testing::WithParamInterface<DpiChange> {};
+
+TEST_P(DensityChange, LaysTheWindowOutAgainNoLargerThanItsMonitorHolds) {
+    const DpiChange& c = GetParam();
     RECT frame{};
     GetWindowRect(P().Main(), &frame);
-    RECT suggested{frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, kDpi, 96),
-                   frame.top + MulDiv(frame.bottom - frame.top, kDpi, 96)};
+    RECT suggested{frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, c.dpi, 96),
+                   frame.top + MulDiv(frame.bottom - frame.top, c.dpi, 96)};
     // The RECT lives at the same address in both processes, so the pointer holds whether or not
     // the system copies it across.
     void* here = nullptr;
@@ -765,17 +884,26 @@ TEST_F(Window, DpiChangeRelaysTheWindow) {
     ASSERT_TRUE(
         WriteProcessMemory(P().Process().Handle(), there, &suggested, sizeof suggested, nullptr));
     DWORD_PTR result = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(P().Main(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi),
+    ASSERT_TRUE(SendMessageTimeoutW(P().Main(), WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
                                     reinterpret_cast<LPARAM>(here), SMTO_NORMAL, kStepMs, &result));
-    const int m = ZeroHeight(kDpi);
-    SCOPED_TRACE("\"0\" height at 144 dpi: " + std::to_string(m));
-    const Scale e{m, Layout().textHeight, kDpi};
+    const int m = FittedHeight(ZeroHeight(c.countAs), c.countAs, P().Main());
+    SCOPED_TRACE("\"0\" height " + std::to_string(ZeroHeight(c.countAs)) + ", fitted " +
+                 std::to_string(m));
+    const Scale e{m, Layout().textHeight, c.countAs};
     const SIZE client = remote::ClientSize(P().Main());
     EXPECT_EQ(client.cx, e(Layout().clientWidth));
     EXPECT_EQ(client.cy, e(Layout().clientHeight));
     const layout::Component& edit = Layout().Find(L"Edit1");
     const RECT expected{e(edit.x), e(edit.y), e(edit.x + edit.width), e(edit.y + edit.height)};
     EXPECT_EQ(U8(Describe(remote::RectInParent(P().Control(L"Edit1")))), U8(Describe(expected)));
+    // The title bar and the exit button stay within reach.
+    GetWindowRect(P().Main(), &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(P().Main(), MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_TRUE(frame.left >= monitor.rcWork.left && frame.top >= monitor.rcWork.top &&
+                frame.right <= monitor.rcWork.right && frame.bottom <= monitor.rcWork.bottom)
+        << "frame " << U8(Describe(frame)) << ", work area " << U8(Describe(monitor.rcWork));
     // Still working after the new layout.
     P().SetFields(L"30", L"20", L"15");
     EXPECT_TRUE(P().WaitResult(L"CG=14.7"));
@@ -783,17 +911,27 @@ TEST_F(Window, DpiChangeRelaysTheWindow) {
     VirtualFree(here, 0, MEM_RELEASE);
 }
 
+INSTANTIATE_TEST_SUITE_P(Dpi, DensityChange,
+                         ::testing::Values(DpiChange{"To144", 144, 144},
+                                           DpiChange{"To5000", 5000, 5000},
+                                           DpiChange{"ToAnImpossible10", 10, 96},
+                                           DpiChange{"To0", 0, 96}, DpiChange{"To72", 72, 72}),
+                         [](const ::testing::TestParamInfo<DpiChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- At a system density set by the caller ------------------------------------------------
 
-Scale DensityScale() {
-    return {options.m, Layout().textHeight, options.dpi};
+// The scale the window opens at: the system's, no larger than the window's monitor holds.
+Scale DensityScale(HWND window) {
+    return {FittedHeight(options.m, options.dpi, window), Layout().textHeight, options.dpi};
 }
 
 TEST(Density, SystemDpiIsTheOneSet) {
     HDC dc = GetDC(nullptr);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
-    ASSERT_EQ(dpi, options.dpi) << "the wineserver did not pick up LogPixels";
+    ASSERT_EQ(dpi, options.systemDpi) << "the wineserver did not pick up LogPixels";
     EXPECT_EQ(ZeroHeight(options.dpi), options.m) << "the driver measures the font otherwise";
 }
 
@@ -802,7 +940,7 @@ class DensityWindow : public Window {};
 TEST_F(DensityWindow, FollowsTheDensityRuleAndLiesOnTheScreen) {
     // The system keeps a window within the screen's size plus its frame, so a small screen makes
     // the client size fail here for a reason of its own.
-    const Scale e = DensityScale();
+    const Scale e = DensityScale(P().Main());
     RECT wanted{0, 0, e(Layout().clientWidth), e(Layout().clientHeight)};
     AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongPtrW(P().Main(), GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(P().Main(), GWL_EXSTYLE)));
@@ -889,9 +1027,9 @@ TEST_F(DensityWindow, PageShowsThePictureWithEveryLabelAndFieldOnWhite) {
     ASSERT_TRUE(P().WaitResult(L"CG=14.7"));
     const layout::Form& form = Layout();
     const layout::Component& image = form.Find(L"Image1");
-    const Scale e = DensityScale();
-    const pixels::Picture expected = ExpectedPicture(options.m, image);
-    ASSERT_FALSE(expected.Empty()) << "no committed picture for m = " << options.m;
+    const Scale e = DensityScale(P().Main());
+    const pixels::Picture expected = ExpectedPicture(e.m, image);
+    ASSERT_FALSE(expected.Empty()) << "no committed picture for m = " << e.m;
     ASSERT_EQ(expected.width, e(image.x + image.width) - e(image.x));
 
     HWND page = P().Control(L"TabSheet1");
@@ -1114,6 +1252,8 @@ int wmain(int argc, wchar_t** argv) {
             options.m = std::stoi(value());
         } else if (arg == L"--dpi") {
             options.dpi = std::stoi(value());
+        } else if (arg == L"--system-dpi") {
+            options.systemDpi = std::stoi(value());
         } else if (arg == L"--dump") {
             mode = DumpMode;
         } else if (arg == L"--time") {
@@ -1130,6 +1270,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == TimeMode) {
         return Time(HostPath(timeArgs[0]), timeArgs[1], std::stoi(timeArgs[2]), timeArgs[3]);
+    }
+    if (options.systemDpi == 0) {
+        options.systemDpi = options.dpi;
     }
     if (options.exe.empty() || options.ui.empty()) {
         std::fprintf(stderr, "usage: WingDriver --exe wingcg.exe --ui Unit1.ui [--resources DIR "
