@@ -60,10 +60,14 @@ jobs=$(nproc)
 # time: its preset says so).
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 
+# Each of the three commands below writes downloads into dist/ and their sums into
+# dist/SHA256SUMS, keeping the sums of the others' downloads there.
+
 # Builds the Debian package from a copy of the sources into dist/.
 build_package() {
     echo "== Debian package =="
     tools/build-package.sh dist
+    tools/update-sums.sh dist "$(cd dist && echo wingcg_*.deb)"
 }
 
 # Cross-builds the Windows edition (preset windows) and copies the stripped program, the zip file
@@ -73,8 +77,10 @@ build_windows() {
     cmake --preset windows
     cmake --build --preset windows -j "$jobs" --target wingcg_windows_packages
     mkdir -p dist/windows
-    cp build-windows/windows/stage/wingcg.exe build-windows/windows/wingcg-*-windows-x64.zip \
-        build-windows/windows/wingcg-*-setup.exe dist/windows/
+    local downloads=(build-windows/windows/stage/wingcg.exe
+        build-windows/windows/wingcg-*-windows-x64.zip build-windows/windows/wingcg-*-setup.exe)
+    cp "${downloads[@]}" dist/windows/
+    tools/update-sums.sh dist "${downloads[@]/#*\//windows/}"
     ls -l dist/windows
 }
 
@@ -86,6 +92,8 @@ build_web() {
     mkdir -p dist/web
     rm -rf dist/web/site
     cp -r build-web/page/wingcg.html build-web/page/wingcg.mjs build-web/page/site dist/web/
+    # shellcheck disable=SC2046 # the site's names hold no spaces
+    tools/update-sums.sh dist web/wingcg.html web/wingcg.mjs $(cd dist && find web/site -type f)
     ls -l dist/web/wingcg.html dist/web/wingcg.mjs dist/web/site
 }
 
