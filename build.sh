@@ -34,10 +34,12 @@ WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick)
 # Wine on Xvfb with a window manager for its tests, with the font that stands in for SimSun.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest nsis zip wine wine64 fonts-wine xvfb
     openbox x11-utils xdotool fonts-arphic-uming python3 procps)
-# Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus; and
-# the checkers of the installed menu entry, metainfo and manual page.
+# Driving the real program: X and Wayland servers, input, screenshots, the accessibility bus; the
+# checkers of the installed menu entry, metainfo and manual page; and the clock set ahead for the
+# second build of the downloads.
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi
-    python3-gi gir1.2-atspi-2.0 weston qt6-wayland desktop-file-utils appstream mandoc groff-base)
+    python3-gi gir1.2-atspi-2.0 weston qt6-wayland desktop-file-utils appstream mandoc groff-base
+    faketime)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
