@@ -35,11 +35,11 @@ WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick)
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest nsis zip wine wine64 fonts-wine xvfb
     openbox x11-utils xdotool fonts-arphic-uming python3 procps)
 # Driving the real program: X and Wayland servers, two window managers and wmctrl to ask them for a
-# window state, input, screenshots, the accessibility bus; and
-# the checkers of the installed menu entry, metainfo and manual page.
+# window state, input, screenshots, the accessibility bus; the checkers of the installed menu entry,
+# metainfo and manual page; and the clock set ahead for the second build of the downloads.
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi
     python3-gi gir1.2-atspi-2.0 weston qt6-wayland desktop-file-utils appstream mandoc groff-base
-    wmctrl xfwm4)
+    wmctrl xfwm4 faketime)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -62,10 +62,14 @@ jobs=$(nproc)
 # time: its preset says so).
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 
+# Each of the three commands below writes downloads into dist/ and their sums into
+# dist/SHA256SUMS, keeping the sums of the others' downloads there.
+
 # Builds the Debian package from a copy of the sources into dist/.
 build_package() {
     echo "== Debian package =="
     tools/build-package.sh dist
+    tools/update-sums.sh dist "$(cd dist && echo wingcg_*.deb)"
 }
 
 # Cross-builds the Windows edition (preset windows) and copies the stripped program, the zip file
@@ -75,8 +79,10 @@ build_windows() {
     cmake --preset windows
     cmake --build --preset windows -j "$jobs" --target wingcg_windows_packages
     mkdir -p dist/windows
-    cp build-windows/windows/stage/wingcg.exe build-windows/windows/wingcg-*-windows-x64.zip \
-        build-windows/windows/wingcg-*-setup.exe dist/windows/
+    local downloads=(build-windows/windows/stage/wingcg.exe
+        build-windows/windows/wingcg-*-windows-x64.zip build-windows/windows/wingcg-*-setup.exe)
+    cp "${downloads[@]}" dist/windows/
+    tools/update-sums.sh dist "${downloads[@]/#*\//windows/}"
     ls -l dist/windows
 }
 
@@ -88,6 +94,8 @@ build_web() {
     mkdir -p dist/web
     rm -rf dist/web/site
     cp -r build-web/page/wingcg.html build-web/page/wingcg.mjs build-web/page/site dist/web/
+    # shellcheck disable=SC2046 # the site's names hold no spaces
+    tools/update-sums.sh dist web/wingcg.html web/wingcg.mjs $(cd dist && find web/site -type f)
     ls -l dist/web/wingcg.html dist/web/wingcg.mjs dist/web/site
 }
 

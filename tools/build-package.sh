@@ -18,7 +18,11 @@ if ! command -v dpkg-buildpackage >/dev/null; then
     exit 77
 fi
 
-work=$(mktemp -d /tmp/wingcg-package.XXXXXX)
+# Debian's tools take the package's file times from SOURCE_DATE_EPOCH: the last commit's time, as
+# in the other downloads (the copy has no git history to take it from).
+SOURCE_DATE_EPOCH=$("$source_dir/tools/source-date-epoch.sh")
+export SOURCE_DATE_EPOCH
+work=$(mktemp -d "${TMPDIR:-/tmp}/wingcg-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/wingcg"
 cd "$source_dir"
