@@ -68,16 +68,11 @@ int FittingTextHeight(QSize client, int textHeight, int storedTextHeight) {
             largest = area;
         }
     }
-    int fitting = textHeight;
-    while (fitting > storedTextHeight) {
-        const wingcg::ScaleRatio scale{fitting, storedTextHeight};
-        if (largest.isEmpty() || (scale(client.width()) <= largest.width() &&
-                                  scale(client.height()) <= largest.height())) {
-            break;
-        }
-        --fitting;
+    if (largest.isEmpty()) {
+        return textHeight; // no screen to fit
     }
-    return fitting;
+    return ::FittingTextHeight(client.width(), client.height(), textHeight, storedTextHeight,
+                               largest.width(), largest.height());
 }
 
 void ScaleEdges(QWidget* component, const wingcg::ScaleRatio& scale) {
