@@ -8,6 +8,7 @@
 #include "platform/Components.h"
 #include "platform/win32/Form.h"
 #include "platform/win32/MessageLoop.h"
+#include "tests/support/VisibleBox.h"
 
 #include <gtest/gtest.h>
 
@@ -96,19 +97,7 @@ TEST(ErrorBox, ShownBeforeTheLoopRunsHasATaskbarEntry) {
     std::atomic<int> ownerShown{-1};
     std::thread watcher([&] {
         while (!done) {
-            HWND box = nullptr;
-            EnumThreadWindows(
-                thread,
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t name[16] = {};
-                    GetClassNameW(window, name, 16);
-                    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&box));
+            const HWND box = VisibleBoxOf(thread);
             if (box) {
                 const HWND owner = GetWindow(box, GW_OWNER);
                 ownerShown = owner && IsWindowVisible(owner) &&

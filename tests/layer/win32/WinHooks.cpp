@@ -7,6 +7,7 @@
 
 #include "platform/Application.h"
 #include "platform/win32/Native.h"
+#include "tests/support/VisibleBox.h"
 
 #include <windows.h>
 
@@ -182,19 +183,7 @@ std::vector<std::string> ErrorBoxesFrom(const std::function<void()>& trigger) {
     // and presses OK, as the user would, checking again every few milliseconds.
     std::thread watcher([&] {
         while (!done) {
-            HWND box = nullptr;
-            EnumThreadWindows(
-                thread,
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t name[16] = {};
-                    GetClassNameW(window, name, 16);
-                    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&box));
+            const HWND box = VisibleBoxOf(thread);
             if (box) {
                 wchar_t text[1024] = {};
                 GetDlgItemTextW(box, 0xFFFF, text, 1024);
