@@ -101,10 +101,62 @@ box.addEventListener("keydown", (event) => {
     }
 });
 
+// On a phone the drawing shows what the fields and the result hold, in their places there.
+const copies = [...document.querySelectorAll("[data-copy-of]")].map((copy) => [
+    copy, document.getElementById(copy.dataset.copyOf)]);
+
+function showCopies() {
+    for (const [copy, original] of copies) {
+        const text = original instanceof HTMLInputElement ? original.value : original.textContent;
+        if (copy.textContent !== text) {
+            copy.textContent = text;
+        }
+    }
+}
+
+// Whether the page shows the form for fingers: the style sheet says so, for the screen's width.
+const phoneLayout = () =>
+    getComputedStyle(document.getElementById("Form1")).getPropertyValue("--phone").trim() === "1";
+
+// A phone's keyboard: digits, and a key that goes on to the next field, then puts the keyboard
+// away. The window's fields keep the full keyboard, for signs and hexadecimal.
+function fitKeyboards() {
+    const phone = phoneLayout();
+    edits.forEach((edit, i) => {
+        edit.inputMode = phone ? "numeric" : "text";
+        if (phone) {
+            edit.enterKeyHint = i + 1 < edits.length ? "next" : "done";
+        } else {
+            edit.removeAttribute("enterkeyhint");
+        }
+    });
+}
+
+// On a phone, Enter goes on to the next field, and in the last one puts the keyboard away. In
+// the window it does nothing in a field, as on the desktop.
+function enterGoesOn(event) {
+    if (event.key !== "Enter" || event.isComposing || !phoneLayout()) {
+        return;
+    }
+    event.preventDefault();
+    const next = edits[edits.indexOf(event.target) + 1];
+    if (next) {
+        next.focus();
+        next.select();
+    } else {
+        event.target.blur();
+    }
+}
+
 const handlers = { Edit1Change };
 for (const edit of edits) {
+    const handler = handlers[edit.dataset.onchange];
     edit.addEventListener("beforeinput", keepOneLine);
-    edit.addEventListener("input", handlers[edit.dataset.onchange]);
+    edit.addEventListener("input", (event) => {
+        handler(event);
+        showCopies();
+    });
+    edit.addEventListener("keydown", enterGoesOn);
     // Coming to a field with the keyboard selects its whole text, ready to be typed over.
     edit.addEventListener("keyup", (event) => {
         if (event.key === "Tab") {
@@ -118,6 +170,10 @@ if (calculationError !== null) {
 // The fields may already hold text when the script starts (typed while the page loaded).
 const typingAlready = edits.includes(document.activeElement);
 Edit1Change({ target: typingAlready ? document.activeElement : null });
+showCopies();
+fitKeyboards();
+// A screen that turns may change the layout: the style sheet's change shows in its width.
+window.addEventListener("resize", fitKeyboards);
 // The first focus is on the page's tab, the first stop of the tab order, as in the window.
 if (!typingAlready) {
     document.querySelector('[role="tab"]')?.focus();

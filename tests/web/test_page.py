@@ -3,8 +3,11 @@
 result follows real keystrokes, a division by zero is reported in one modal box that hands the
 focus back, Tab walks the fields, every label and field stands where the window's layout file
 puts it with its caption and accessible name, the picture is the committed bitmap pixel for pixel
-(and the 2x picture on a 2x screen), a narrow screen gets the whole form scaled to its width, and
-field text never becomes markup. No page may break its Content-Security-Policy or write to the
+(and the 2x picture on a 2x screen), and field text never becomes markup. A phone held upright
+gets a form for fingers, where everything the page does works too: large fields and result, the
+drawing fitted to the width, Enter going on from field to field, the result in view above the
+keyboard; the screen's width alone picks the layout. Screen readers get the fields' captions and
+the result's name in both. No page may break its Content-Security-Policy or write to the
 console. Screenshots of the typed page at 1x and 2x are kept to be looked at, in
 $WINGCG_SHOTS_DIR (default: the page's folder).
 
@@ -135,12 +138,14 @@ class PageTestCase(unittest.TestCase):
         cls.emulate(cls.WIDTH, cls.HEIGHT)
 
     @classmethod
-    def emulate(cls, width, height):
+    def emulate(cls, width, height, screen=None):
         # The window size flag leaves the viewport short by the headless window's frame; this
-        # gives the exact viewport, and the density the screenshots are taken at.
+        # gives the exact viewport, the screen (whose width picks the page's layout; by default
+        # the viewport's) and the density the screenshots are taken at.
+        screen_width, screen_height = screen or (width, height)
         cls.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": cls.DENSITY,
-            "mobile": cls.MOBILE})
+            "mobile": cls.MOBILE, "screenWidth": screen_width, "screenHeight": screen_height})
 
     def setUp(self):
         self.driver.get_log("browser")  # what earlier tests' pages wrote was checked by them
@@ -225,12 +230,17 @@ class PageTestCase(unittest.TestCase):
         self.assertEqual(len(wrong), 0, f"pixels differ from {picture.name}, the first at {first}")
 
 
-class PageTest(PageTestCase):
+class Behaviour:
+    """What the page does, whichever layout the screen gets: the cases run in the window's
+    layout and in the phone's."""
+
+    SHOT = "page-1x.png"
+
     def test_typed_dimensions_give_the_centre_of_gravity(self):
         self.assertEqual(self.caption(), "CG=?")
         self.type_fields("30", "20", "15")
         self.assertEqual(self.caption(), "CG=14.7")
-        self.keep_page_shot("page-1x.png")
+        self.keep_page_shot(self.SHOT)
 
     def test_no_notice_where_the_calculation_runs(self):
         self.assertFalse(self.element("notice").is_displayed())
@@ -328,52 +338,6 @@ class PageTest(PageTestCase):
             Keys.SHIFT).perform()
         self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
 
-    def test_colours_are_the_desktop_colour_tables(self):
-        sys.path.insert(0, str(ROOT / "web"))
-        from make_page import colour_table
-        table = colour_table(ROOT / "platform" / "ColorTable.h")
-
-        def rgb(name):
-            value = table[name]
-            return "rgb(%d, %d, %d)" % tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
-
-        # (an element, its colour property, the layout's colour name for it)
-        cases = [("body", "backgroundColor", "clBtnFace"),
-                 ("#TabSheet1", "backgroundColor", "clBtnFace"),
-                 ("#Edit1", "backgroundColor", "clWindow"),
-                 ("#Edit1", "color", "clWindowText"),
-                 ("#Label3", "color", "clBlue")]
-        for selector, prop_name, colour in cases:
-            with self.subTest(element=selector, property=prop_name):
-                shown = self.js("return getComputedStyle(document.querySelector(arguments[0]))"
-                                "[arguments[1]]", selector, prop_name)
-                self.assertEqual(shown, rgb(colour))
-
-    def test_fields_have_no_inner_margins(self):
-        for name in FIELDS:
-            with self.subTest(field=name):
-                padding = self.js("const s = getComputedStyle(document.getElementById("
-                                  "arguments[0])); return [s.paddingLeft, s.paddingRight,"
-                                  " s.paddingTop, s.paddingBottom]", name)
-                self.assertEqual(padding, ["0px"] * 4)
-
-    def test_boxes_stand_where_the_layout_puts_them(self):
-        placed = [c for c in LAYOUT.components
-                  if c.class_name in ("TPageControl", "TLabel", "TEdit", "TImage")]
-        self.assertEqual(
-            sorted(self.js("return [...document.querySelectorAll('.label')].map((e) => e.id)")),
-            sorted(c.name for c in placed if c.class_name == "TLabel"))
-        for component in placed:
-            with self.subTest(widget=component.name):
-                shown = self.js("""
-                    const e = document.getElementById(arguments[0]), p = e.offsetParent;
-                    const r = e.getBoundingClientRect(), q = p.getBoundingClientRect();
-                    return [p.id, r.left - q.left, r.top - q.top, r.width, r.height];
-                    """, component.name)
-                self.assertEqual(shown[0], component.parent)
-                for edge, value, expected in zip("xywh", shown[1:], component.rect):
-                    self.assertLessEqual(abs(value - expected), TOLERANCE, f"{edge}: {shown[1:]}")
-
     def test_texts_and_names_come_from_the_layout(self):
         self.assertEqual(self.driver.title, LAYOUT.form.properties["windowTitle"])
         self.assertEqual(self.element("TabSheet1Tab").text,
@@ -391,26 +355,6 @@ class PageTest(PageTestCase):
                                      component.properties["accessibleName"])
         # The exit button has no place on a page: a page is closed with its tab.
         self.assertEqual(self.element("Form1").find_elements(By.TAG_NAME, "button"), [])
-
-    def test_fields_take_any_text_and_keep_it_text(self):
-        for name in FIELDS:
-            with self.subTest(field=name):
-                field = self.element(name)
-                self.assertEqual((field.tag_name, field.get_attribute("type"),
-                                  field.get_attribute("inputmode")), ("input", "text", "text"))
-        for markup in ("<b>1</b>", '<img src="x" onerror="alert(1)">'):
-            with self.subTest(markup=markup):
-                self.open()
-                count = "return document.getElementsByTagName('*').length"
-                before = self.js(count)
-                self.js("""
-                    for (const e of document.querySelectorAll('#Form1 input')) {
-                        e.value = arguments[0];
-                        e.dispatchEvent(new Event('input', { bubbles: true }));
-                    }""", markup)
-                self.assertEqual(self.js(count), before)
-                self.assertEqual(self.caption(), "CG=?")
-                self.assertEqual(self.element("Edit1").get_attribute("value"), markup)
 
     def test_pasted_text_goes_in_up_to_its_first_control_character(self):
         # (the clipboard's text, R before the paste with "|" for the caret, R after it, the
@@ -520,8 +464,118 @@ class PageTest(PageTestCase):
         for name in FIELDS:
             self.assertEqual(self.element(name).get_attribute("maxlength"), str(limit))
 
+
+    def accessible(self, selector):
+        """The accessibility tree's node for an element: (role, name, live, ignored)."""
+        root = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        node = self.driver.execute_cdp_cmd("DOM.querySelector",
+                                           {"nodeId": root, "selector": selector})["nodeId"]
+        found = self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
+                                            {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+        live = {p["name"]: p["value"].get("value") for p in found.get("properties", [])}
+        return (found.get("role", {}).get("value"), found.get("name", {}).get("value"),
+                live.get("live"), found.get("ignored", False))
+
+    def test_screen_readers_name_the_fields_and_the_result(self):
+        self.type_fields("30", "20", "15")
+        # (the element, its role, name and live setting as a screen reader gets them)
+        cases = [("#Edit1", "textbox", "中心长度 R=", None),
+                 ("#Edit2", "textbox", "后掠长度 S=", None),
+                 ("#Edit3", "textbox", "翼尖长度 T=", None),
+                 ("#LabelCG", "status", "推荐重心", "polite")]
+        for selector, role, name, live in cases:
+            with self.subTest(element=selector):
+                self.assertEqual(self.accessible(selector), (role, name, live, False))
+        # The drawing's copies of the values are not read a second time.
+        copies = self.js("return [...document.querySelectorAll('[data-copy-of]')].map(e => e.id)")
+        self.assertEqual(sorted(copies), ["Edit1Copy", "Edit2Copy", "Edit3Copy", "LabelCGCopy"])
+        for copy in copies:
+            with self.subTest(copy=copy):
+                self.assertTrue(self.accessible(f"#{copy}")[3], f"{copy} is read out")
+        ids = self.js("return [...document.querySelectorAll('[id]')].map(e => e.id)")
+        self.assertEqual(len(ids), len(set(ids)), "an id stands on two elements")
+        self.assertEqual(self.js("return document.querySelectorAll('[aria-live]').length"), 1)
+
+
+class PageTest(Behaviour, PageTestCase):
+    def test_colours_are_the_desktop_colour_tables(self):
+        sys.path.insert(0, str(ROOT / "web"))
+        from make_page import colour_table
+        table = colour_table(ROOT / "platform" / "ColorTable.h")
+
+        def rgb(name):
+            value = table[name]
+            return "rgb(%d, %d, %d)" % tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
+
+        # (an element, its colour property, the layout's colour name for it)
+        cases = [("body", "backgroundColor", "clBtnFace"),
+                 ("#TabSheet1", "backgroundColor", "clBtnFace"),
+                 ("#Edit1", "backgroundColor", "clWindow"),
+                 ("#Edit1", "color", "clWindowText"),
+                 ("#Label3", "color", "clBlue")]
+        for selector, prop_name, colour in cases:
+            with self.subTest(element=selector, property=prop_name):
+                shown = self.js("return getComputedStyle(document.querySelector(arguments[0]))"
+                                "[arguments[1]]", selector, prop_name)
+                self.assertEqual(shown, rgb(colour))
+
+    def test_fields_have_no_inner_margins(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                padding = self.js("const s = getComputedStyle(document.getElementById("
+                                  "arguments[0])); return [s.paddingLeft, s.paddingRight,"
+                                  " s.paddingTop, s.paddingBottom]", name)
+                self.assertEqual(padding, ["0px"] * 4)
+
+    def test_boxes_stand_where_the_layout_puts_them(self):
+        placed = [c for c in LAYOUT.components
+                  if c.class_name in ("TPageControl", "TLabel", "TEdit", "TImage")]
+        self.assertEqual(
+            sorted(self.js("return [...document.querySelectorAll('.label')].map((e) => e.id)")),
+            sorted(c.name for c in placed if c.class_name == "TLabel"))
+        for component in placed:
+            with self.subTest(widget=component.name):
+                shown = self.js("""
+                    const e = document.getElementById(arguments[0]), p = e.offsetParent;
+                    const r = e.getBoundingClientRect(), q = p.getBoundingClientRect();
+                    return [p.id, r.left - q.left, r.top - q.top, r.width, r.height];
+                    """, component.name)
+                self.assertEqual(shown[0], component.parent)
+                for edge, value, expected in zip("xywh", shown[1:], component.rect):
+                    self.assertLessEqual(abs(value - expected), TOLERANCE, f"{edge}: {shown[1:]}")
+
+    def test_fields_take_any_text_and_keep_it_text(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                field = self.element(name)
+                self.assertEqual((field.tag_name, field.get_attribute("type"),
+                                  field.get_attribute("inputmode"),
+                                  field.get_attribute("enterkeyhint")),
+                                 ("input", "text", "text", None))
+        for markup in ("<b>1</b>", '<img src="x" onerror="alert(1)">'):
+            with self.subTest(markup=markup):
+                self.open()
+                count = "return document.getElementsByTagName('*').length"
+                before = self.js(count)
+                self.js("""
+                    for (const e of document.querySelectorAll('#Form1 input')) {
+                        e.value = arguments[0];
+                        e.dispatchEvent(new Event('input', { bubbles: true }));
+                    }""", markup)
+                self.assertEqual(self.js(count), before)
+                self.assertEqual(self.caption(), "CG=?")
+                self.assertEqual(self.element("Edit1").get_attribute("value"), markup)
+
     def test_picture_is_the_bitmap_at_density_1(self):
         self.assert_picture_shown(1, BITMAP)
+
+    def test_enter_does_nothing_in_a_field(self):
+        self.type_fields("30", "20", "15")
+        for name in FIELDS:
+            with self.subTest(field=name):
+                self.element(name).send_keys(Keys.ENTER)
+                self.assertEqual(self.js("return document.activeElement.id"), name)
+        self.assertEqual(self.caption(), "CG=14.7")
 
 
 class DenseScreenTest(PageTestCase):
@@ -537,35 +591,142 @@ class DenseScreenTest(PageTestCase):
         self.keep_page_shot("page-2x.png")
 
 
-class NarrowScreenTest(PageTestCase):
-    WIDTH, HEIGHT, DENSITY, MOBILE = 360, 640, 2, True
+class PhoneTest(Behaviour, PageTestCase):
+    """A phone held upright (390 x 844, three device pixels to the pixel): the page becomes a form
+    for fingers, and everything the page does works there as in the window."""
 
-    def test_phone_shows_the_whole_form_fitted_to_its_width(self):
+    WIDTH, HEIGHT, DENSITY, MOBILE = 390, 844, 3, True
+    SHOT = "page-phone.png"
+    # What fingers and eyes need, in pixels as the user sees them: a tap target, the text a
+    # field's focus lands on (less makes iOS zoom in), and the result.
+    TARGET, FIELD_TEXT, RESULT_TEXT = 44, 16, 20
+
+    def seen(self, selector):
+        """An element's box and font size as the user sees them: times the page's scale."""
+        return self.js("""
+            const e = document.querySelector(arguments[0]), r = e.getBoundingClientRect();
+            const k = visualViewport.scale;
+            return {left: r.left * k, top: r.top * k, right: r.right * k, bottom: r.bottom * k,
+                    width: r.width * k, height: r.height * k,
+                    font: parseFloat(getComputedStyle(e).fontSize) * k,
+                    shown: getComputedStyle(e).display !== 'none' && r.width > 0};""", selector)
+
+    def layout_is_phone(self):
+        return self.js("return getComputedStyle(document.getElementById('Form1'))"
+                       ".getPropertyValue('--phone').trim() === '1'")
+
+    def test_fields_and_result_are_sized_for_fingers_and_eyes(self):
+        self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
+        for width, height in ((390, 844), (320, 568)):
+            with self.subTest(screen=f"{width}x{height}"):
+                self.emulate(width, height)
+                self.open()
+                self.type_fields("30", "20", "15")
+                for name, hint in zip(FIELDS, ("next", "next", "done")):
+                    field = self.seen(f"#{name}")
+                    self.assertGreaterEqual(min(field["width"], field["height"]), self.TARGET,
+                                            (name, field))
+                    self.assertGreaterEqual(field["font"], self.FIELD_TEXT, (name, field))
+                    self.assertEqual([self.element(name).get_attribute(a)
+                                      for a in ("inputmode", "enterkeyhint")], ["numeric", hint])
+                    caption = self.js("return document.querySelector('label[for=' +"
+                                      " arguments[0] + ']').textContent", name)
+                    self.assertEqual(caption, self.element(name).get_attribute("aria-label"))
+                result = self.seen("#LabelCG")
+                self.assertGreaterEqual(min(result["font"], result["height"]), self.RESULT_TEXT,
+                                        result)
+                self.assertEqual(self.caption(), "CG=14.7")
+                # Nothing reaches past the screen's edge.
+                self.assertLessEqual(self.js("return document.documentElement.scrollWidth"),
+                                     width)
+
+    def test_the_drawing_fits_the_width_with_its_labels_and_copies_in_place(self):
+        self.type_fields("30", "20", "15")
+        picture = self.seen("#Image1")
+        self.assertLessEqual(picture["right"], self.WIDTH)
+        self.assertAlmostEqual(picture["width"] / picture["height"], 636 / 318, places=2)
+        scale = picture["width"] / LAYOUT.find("Image1").rect.width
+        on_drawing = [(c.name, c.rect) for c in LAYOUT.components
+                      if c.parent == "TabSheet1" and c.class_name == "TLabel" and
+                      c.name != "LabelCG"]
+        on_drawing += [(f"{c.name}Copy", c.rect) for c in LAYOUT.components
+                       if c.class_name == "TEdit" or c.name == "LabelCG"]
+        for name, (x, y, _, _) in on_drawing:
+            with self.subTest(on_drawing=name):
+                shown = self.seen(f"#{name}")
+                self.assertTrue(shown["shown"], name)
+                self.assertAlmostEqual(shown["left"] - picture["left"], x * scale, delta=1)
+                self.assertAlmostEqual(shown["top"] - picture["top"], y * scale, delta=1)
+        copies = {name: self.element(f"{name}Copy").get_attribute("textContent")
+                  for name in (*FIELDS, "LabelCG")}
+        self.assertEqual(copies, {"Edit1": "30", "Edit2": "20", "Edit3": "15",
+                                  "LabelCG": "CG=14.7"})
+        # The tab's caption, the unit note and the address line stay in sight.
+        for name in ("TabSheet1Tab", "Label9", "Label1"):
+            with self.subTest(visible=name):
+                shown = self.seen(f"#{name}")
+                self.assertTrue(shown["shown"] and self.element(name).is_displayed(), name)
+                self.assertLessEqual(shown["right"], self.WIDTH, name)
+
+    def test_enter_goes_on_to_the_next_field_and_then_puts_the_keyboard_away(self):
+        self.type_fields("30", "20", "15")
+        self.element("Edit1").click()
+        focused = ("const e = document.activeElement;"
+                   " return [e.id, e.selectionStart, e.selectionEnd]")
+        for expected in (["Edit2", 0, 2], ["Edit3", 0, 2], ["", None, None]):
+            with self.subTest(to=expected[0] or "no field"):
+                self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                shown = self.js(focused)
+                if expected[0]:
+                    self.assertEqual(shown, expected)
+                else:
+                    self.assertNotIn(shown[0], FIELDS)
+        self.assertEqual(self.caption(), "CG=14.7")
+
+    def test_result_and_field_stay_in_view_above_the_keyboard(self):
+        # The space a phone leaves above its keyboard; the screen stays a phone's.
+        self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
+        self.emulate(390, 464, screen=(390, 844))
+        self.open()
+        self.type_fields("30", "20", "15")
+        for name in FIELDS:
+            with self.subTest(field=name):
+                self.element(name).click()
+                self.assertEqual(self.js("return document.activeElement.id"), name)
+                view = self.js("return [visualViewport.offsetTop, visualViewport.height,"
+                               " visualViewport.scale]")
+                top, bottom = view[0] * view[2], (view[0] + view[1]) * view[2]
+                for shown_name in (name, "LabelCG"):
+                    shown = self.seen(f"#{shown_name}")
+                    self.assertGreaterEqual(shown["top"], top, (shown_name, shown, view))
+                    self.assertLessEqual(shown["bottom"], bottom, (shown_name, shown, view))
+
+    def test_the_screen_width_alone_picks_the_layout(self):
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
         form_width = LAYOUT.form.rect.width
-        # (screen width, whether the page is opened at that width or the screen turns later)
-        for width, reopen in ((360, True), (320, True), (412, False)):
-            with self.subTest(width=width, reopen=reopen):
-                if not reopen:
-                    self.emulate(self.WIDTH * 3, self.HEIGHT)
-                    self.open()
-                self.emulate(width, self.HEIGHT)
-                if reopen:
-                    self.open()
-                self.driver.execute_async_script(
-                    "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
-                shown = self.js("""
-                    const r = document.getElementById('Form1').getBoundingClientRect();
-                    const root = document.documentElement;
-                    return [r.left, r.width, root.scrollWidth, root.clientWidth,
-                            visualViewport.scale, visualViewport.width];""")
-                left, laid_out, scroll_width, client_width, scale, seen = shown
-                # Laid out at the window's width, and shown whole, scaled to the screen.
-                self.assertEqual((left, laid_out, client_width), (0, form_width, form_width))
-                # (At some scales the layout's rounding leaves one pixel over.)
-                self.assertLessEqual(scroll_width, client_width + 1, shown)
-                self.assertAlmostEqual(scale, width / form_width, places=2, msg=shown)
-                self.assertAlmostEqual(seen, form_width, delta=1, msg=shown)
+        # (viewport, screen, whether the phone's layout shows); the page stays open as the
+        # view shrinks under a keyboard and the screen turns.
+        cases = [((390, 300), (390, 844), True),
+                 ((844, 390), (844, 390), False),
+                 ((390, 844), (390, 844), True),
+                 ((form_width, 390), (form_width, 390), False)]
+        self.type_fields("30", "20", "15")
+        for viewport, screen, phone in cases:
+            with self.subTest(viewport=viewport, screen=screen):
+                self.emulate(*viewport, screen=screen)
+                WebDriverWait(self.driver, PATIENCE).until(
+                    lambda d: self.layout_is_phone() == phone and
+                    self.element("Edit1").get_attribute("inputmode") ==
+                    ("numeric" if phone else "text"),
+                    "the layout or the keyboard did not follow the screen")
+                field = self.seen("#Edit1")
+                if phone:
+                    self.assertGreaterEqual(field["height"], self.TARGET)
+                else:
+                    self.assertEqual((field["width"], field["height"]),
+                                     tuple(LAYOUT.find("Edit1").rect[2:]))
+                    self.assertEqual(self.seen("#Form1")["width"], form_width)
+                self.assertEqual(self.caption(), "CG=14.7")
 
 
 class ZoomTest(PageTestCase):
@@ -576,9 +737,11 @@ class ZoomTest(PageTestCase):
         form_width = LAYOUT.form.rect.width
         for zoom in (1.5, 2, 3, 4):
             with self.subTest(zoom=zoom):
+                # The screen keeps its size: zoom does not make it a phone's.
                 self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                     "width": int(1280 / zoom), "height": int(800 / zoom),
-                    "deviceScaleFactor": zoom, "mobile": False})
+                    "deviceScaleFactor": zoom, "mobile": False,
+                    "screenWidth": 1280, "screenHeight": 800})
                 self.open()
                 shown = self.js("""
                     const r = document.getElementById('Form1').getBoundingClientRect();

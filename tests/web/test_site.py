@@ -38,6 +38,25 @@ WASM = None
 BUILD_NAME = re.compile(r'const BUILD = "(wingcg-([0-9A-Za-z.+~-]+)-[0-9a-f]{16})";')
 
 
+def manifest_of(site):
+    return json.loads((pathlib.Path(site) / "manifest.webmanifest").read_text(encoding="utf-8"))
+
+
+def kept_files(site):
+    """The names of the files the worker keeps: all but the page (kept under the folder's
+    address), the worker itself and the screenshots, which only an install dialog shows."""
+    shots = {shot["src"] for shot in manifest_of(site)["screenshots"]}
+    return sorted(p.name for p in pathlib.Path(site).iterdir()
+                  if p.name not in ("index.html", "sw.js") and p.name not in shots)
+
+
+def png_size(path):
+    with open(path, "rb") as png:
+        header = png.read(24)
+    assert header[:8] == b"\x89PNG\r\n\x1a\n", path
+    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+
+
 def rebuilt_site(test, title, mark=b""):
     """The site built again from a layout with another window title; a mark, when given, goes
     into the WebAssembly core as a custom section, which changes the module and not what it
@@ -191,8 +210,7 @@ class SiteTestCase(unittest.TestCase):
 
     def app_files(self, url):
         """The addresses of every file the copy at url keeps."""
-        return sorted([url] + [url + p.name for p in pathlib.Path(SITE).iterdir()
-                               if p.name not in ("index.html", "sw.js")])
+        return sorted([url] + [url + name for name in kept_files(SITE)])
 
     def type_fields(self, *texts):
         for name, text in zip(FIELDS, texts):
@@ -212,6 +230,46 @@ class InstallTest(SiteTestCase):
         self.assertEqual((data["name"], data["short_name"], data["lang"], data["display"]),
                          ("重心计算工具", "wingcg", "zh-CN", "standalone"))
         self.assertEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+
+    def test_icons_and_screenshots_are_what_the_manifest_says(self):
+        manifest = manifest_of(SITE)
+        maskable = sorted(icon["sizes"] for icon in manifest["icons"]
+                          if icon["purpose"] == "maskable")
+        self.assertEqual(maskable, ["192x192", "512x512"])
+        for icon in manifest["icons"]:
+            if icon["type"] == "image/png":
+                with self.subTest(icon=icon["src"]):
+                    self.assertEqual("%dx%d" % png_size(pathlib.Path(SITE) / icon["src"]),
+                                     icon["sizes"])
+        shots = {shot["form_factor"]: shot for shot in manifest["screenshots"]}
+        self.assertEqual(sorted(shots), ["narrow", "wide"])
+        worker = (pathlib.Path(SITE) / "sw.js").read_text(encoding="utf-8")
+        for form_factor, shot in shots.items():
+            with self.subTest(screenshot=shot["src"]):
+                width, height = png_size(pathlib.Path(SITE) / shot["src"])
+                self.assertEqual((shot["sizes"], shot["type"]),
+                                 (f"{width}x{height}", "image/png"))
+                short, long = sorted((width, height))
+                # What install dialogs take: each side 320 to 3840, the long at most 2.3 times
+                # the short; a narrow one upright, a wide one across.
+                self.assertTrue(320 <= short and long <= 3840 and long <= 2.3 * short,
+                                (width, height))
+                self.assertEqual(height > width, form_factor == "narrow")
+                self.assertTrue(shot["label"])
+                self.assertNotIn(shot["src"], worker)
+
+    def test_the_app_keeps_its_identity_across_versions_and_each_copy_has_its_own(self):
+        def app_id(url):
+            self.open(url)
+            self.wait_for_control()
+            return self.cdp("Page.getAppId")["appId"]
+
+        first = app_id(self.server.url)
+        self.assertEqual(first, self.server.url)
+        other = self.server.serve("/spare/wingcg/", SITE)
+        self.assertEqual(app_id(other), other)
+        self.server.folder = rebuilt_site(self, "新版本")
+        self.assertEqual(app_id(self.server.url), first)
 
     def test_without_the_manifest_link_the_app_is_not_installable(self):
         # The control: the same site but for the link, so the check above can fail; its
@@ -239,10 +297,7 @@ class InstallTest(SiteTestCase):
         cached = self.promised(
             f"caches.open({json.dumps(cache)}).then((c) => c.keys())"
             ".then((keys) => keys.map((k) => k.url))")
-        names = sorted(p.name for p in pathlib.Path(SITE).iterdir()
-                       if p.name not in ("index.html", "sw.js"))
-        self.assertEqual(sorted(cached), sorted([self.server.url] +
-                                                [self.server.url + n for n in names]))
+        self.assertEqual(sorted(cached), self.app_files(self.server.url))
         # Nothing is served, so nothing is cached, outside the folder.
         self.assertTrue(all(p.startswith(self.server.prefix) for p in self.server.requests),
                         self.server.requests)
@@ -426,7 +481,7 @@ def served_page_suite(url):
     test_page.SHOTS.mkdir(parents=True, exist_ok=True)
     loader = unittest.defaultTestLoader
     return unittest.TestSuite(loader.loadTestsFromTestCase(case) for case in (
-        test_page.PageTest, test_page.DenseScreenTest, test_page.NarrowScreenTest,
+        test_page.PageTest, test_page.DenseScreenTest, test_page.PhoneTest,
         test_page.ZoomTest, test_page.NoWebAssemblyTest))
 
 
