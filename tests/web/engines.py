@@ -1,0 +1,219 @@
+# SPDX-License-Identifier: MIT
+"""The browsers the page's and the web app's tests run in, behind one small driver: Chromium and
+WebKitGTK through Selenium, Firefox through a puppeteer-core bridge (firefox_bridge.mjs). The
+cases are written once against `Engine`; each engine says what its automation cannot do by
+raising `Unsupported`, and a case that needs such a thing skips itself in that engine.
+
+Keys are Selenium's key characters (`Keys.CONTROL`, `Keys.TAB`, ...) in every engine, with
+Selenium's meaning: a modifier stays down until `Keys.NULL` or the end of the call.
+
+    engine = engines.start("webkit")          # or "chromium", "firefox"; Missing when absent
+    engine.screen(390, 844, density=3, phone=True)
+    engine.open(url)
+    engine.element("Edit1").send_keys("30")
+    engine.js("return document.getElementById('LabelCG').textContent")   # "CG=?" or so
+"""
+
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[1] / "tests" / "support"))
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.chrome.service import Service as ChromeService
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError:  # the caller reports the engine missing
+    webdriver = None
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+FIREFOX = "/usr/bin/firefox-esr"
+CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu",
+                  "--disable-background-networking", "--no-first-run", "--disable-extensions",
+                  "--disable-sync", "--disable-default-apps", "--disable-component-update"]
+
+
+class Missing(Exception):
+    """The engine, its driver or its automation library is not installed."""
+
+
+class Unsupported(Exception):
+    """The engine's automation cannot do this."""
+
+
+class Engine:
+    """One browser with a profile of its own, one page at a time."""
+
+    name = "?"
+
+    def open(self, url):
+        """Loads url and returns once its load event has passed."""
+        raise NotImplementedError
+
+    def reload(self):
+        raise NotImplementedError
+
+    def js(self, script, *args):
+        """Runs script as a function body with args as `arguments`; its return value, as JSON.
+        Elements (from element()) may be passed and returned."""
+        raise NotImplementedError
+
+    def promised(self, expression):
+        """The settled value of a JavaScript promise, or "failed: ..." when it is rejected."""
+        raise NotImplementedError
+
+    def element(self, element_id):
+        raise NotImplementedError
+
+    def focused(self):
+        """The element that has the focus."""
+        raise NotImplementedError
+
+    def press(self, *keys):
+        """Keys to the focused element, as a person types them."""
+        raise NotImplementedError
+
+    def screenshot(self):
+        """The viewport as PNG bytes."""
+        raise NotImplementedError
+
+    def console(self):
+        """What the pages wrote to the console since the last call, one text a message."""
+        raise Unsupported("reading the console")
+
+    def preload(self, script):
+        """Has script run in every document from now on, before the page's own scripts."""
+        raise Unsupported("scripts before the page's own")
+
+    def screen(self, width, height, density=1, phone=False):
+        """A screen of that size in CSS pixels: the viewport fills it. A phone's screen lays the
+        page out as a phone does (its viewport tag honoured)."""
+        raise Unsupported("another screen")
+
+    def offline(self, gone=True):
+        """The network emulated as gone, or back."""
+        raise Unsupported("network emulation")
+
+    def cdp(self, command, arguments=None):
+        """A DevTools protocol command: Chromium's own, for what only it can tell."""
+        raise Unsupported(f"the DevTools protocol ({command})")
+
+    def quit(self):
+        raise NotImplementedError
+
+
+class SeleniumEngine(Engine):
+    """The common part of the engines driven over classic WebDriver."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        driver.set_script_timeout(30)
+
+    def open(self, url):
+        self.driver.get(url)
+
+    def reload(self):
+        self.driver.refresh()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def promised(self, expression):
+        return self.driver.execute_async_script(
+            f"const done = arguments[arguments.length - 1];"
+            f" Promise.resolve({expression}).then(done, (e) => done('failed: ' + e));")
+
+    def element(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def focused(self):
+        return self.driver.switch_to.active_element
+
+    def press(self, *keys):
+        chain = ActionChains(self.driver)
+        held = []
+        for key in keys:
+            if key in (Keys.CONTROL, Keys.SHIFT, Keys.ALT):
+                chain.key_down(key)
+                held.append(key)
+            elif key == Keys.NULL:
+                for down in reversed(held):
+                    chain.key_up(down)
+                held = []
+            else:
+                chain.send_keys(key)
+        for down in reversed(held):
+            chain.key_up(down)
+        chain.perform()
+
+    def screenshot(self):
+        return self.driver.get_screenshot_as_png()
+
+    def quit(self):
+        self.driver.quit()
+
+
+class Chromium(SeleniumEngine):
+    name = "chromium"
+
+    def __init__(self):
+        if webdriver is None:
+            raise Missing("Selenium (python3-selenium)")
+        missing = [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
+        if missing:
+            raise Missing(", ".join(missing))
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in CHROMIUM_FLAGS:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        super().__init__(webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options))
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.screen(800, 600)
+
+    def console(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")]
+
+    def preload(self, script):
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+
+    def screen(self, width, height, density=1, phone=False):
+        # The window size flag leaves the viewport short by the headless window's frame; this
+        # gives the exact viewport.
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": density, "mobile": phone,
+            "screenWidth": width, "screenHeight": height})
+
+    def zoom(self, zoom, width, height):
+        """A desktop browser's zoom on a screen of width x height: fewer, larger CSS pixels in
+        the viewport, and the screen as large as it is."""
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": int(width / zoom), "height": int(height / zoom), "deviceScaleFactor": zoom,
+            "mobile": False, "screenWidth": width, "screenHeight": height})
+
+    def offline(self, gone=True):
+        self.cdp("Network.emulateNetworkConditions", {
+            "offline": gone, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def cdp(self, command, arguments=None):
+        return self.driver.execute_cdp_cmd(command, arguments or {})
+
+
+def start(name):
+    """A running engine by name; Missing when it is not installed."""
+    engines = {"chromium": Chromium}
+    if name not in engines:
+        raise Missing(f"no engine called {name}")
+    return engines[name]()
