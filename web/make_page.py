@@ -314,7 +314,9 @@ def document(policy, title, head, body, scripts, notices=()):
         "<body>",
         f'<p id="notice" role="alert" hidden>{html.escape(NO_CALCULATION)}</p>',
         *notices,
-        '  <main id="Form1">',
+        # Busy until the page's module has taken the fields: typing is kept meanwhile, and the
+        # result follows it once the calculation runs.
+        '  <main id="Form1" aria-busy="true">',
         *body,
         "  </main>",
         '<dialog id="box" aria-labelledby="boxTitle" aria-describedby="boxText">',

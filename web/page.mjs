@@ -92,10 +92,14 @@ function putIn(edit, text, start, end, inputType) {
     edit.dispatchEvent(new InputEvent("input", { inputType, bubbles: true }));
 }
 
+// The Tab key, with or without Shift: WebKitGTK names Shift+Tab's key "Unidentified", while its
+// code is still "Tab".
+const isTab = (event) => event.key === "Tab" || event.code === "Tab";
+
 // The box has one button: Tab and Shift+Tab keep the focus on it, inside the box, rather than
 // leaving the page for the browser's own controls.
 box.addEventListener("keydown", (event) => {
-    if (event.key === "Tab") {
+    if (isTab(event)) {
         event.preventDefault();
         document.getElementById("boxOK").focus();
     }
@@ -122,10 +126,11 @@ const phoneLayout = () =>
 // away. The window's fields keep the full keyboard, for signs and hexadecimal.
 function fitKeyboards() {
     const phone = phoneLayout();
+    // As attributes: not every engine has the properties (WebKitGTK has no enterKeyHint).
     edits.forEach((edit, i) => {
-        edit.inputMode = phone ? "numeric" : "text";
+        edit.setAttribute("inputmode", phone ? "numeric" : "text");
         if (phone) {
-            edit.enterKeyHint = i + 1 < edits.length ? "next" : "done";
+            edit.setAttribute("enterkeyhint", i + 1 < edits.length ? "next" : "done");
         } else {
             edit.removeAttribute("enterkeyhint");
         }
@@ -159,7 +164,7 @@ for (const edit of edits) {
     edit.addEventListener("keydown", enterGoesOn);
     // Coming to a field with the keyboard selects its whole text, ready to be typed over.
     edit.addEventListener("keyup", (event) => {
-        if (event.key === "Tab") {
+        if (isTab(event)) {
             edit.select();
         }
     });
@@ -178,3 +183,4 @@ window.addEventListener("resize", fitKeyboards);
 if (!typingAlready) {
     document.querySelector('[role="tab"]')?.focus();
 }
+document.getElementById("Form1").removeAttribute("aria-busy");

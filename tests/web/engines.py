@@ -14,20 +14,16 @@ Selenium's meaning: a modifier stays down until `Keys.NULL` or the end of the ca
     engine.js("return document.getElementById('LabelCG').textContent")   # "CG=?" or so
 """
 
-import json
 import os
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parents[1] / "tests" / "support"))
+sys.path.insert(0, str(HERE.parent / "support"))
+from waiting import wait_for  # noqa: E402
 
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.chrome.service import Service as ChromeService
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
@@ -57,6 +53,14 @@ class Engine:
     """One browser with a profile of its own, one page at a time."""
 
     name = "?"
+    # Whether screen() keeps the open page, as a phone that turns does; else the browser
+    # starts afresh.
+    screen_keeps_page = False
+
+    @staticmethod
+    def missing():
+        """What is not installed for this engine, or "" when all is."""
+        raise NotImplementedError
 
     def open(self, url):
         """Loads url and returns once its load event has passed."""
@@ -86,7 +90,7 @@ class Engine:
         raise NotImplementedError
 
     def screenshot(self):
-        """The viewport as PNG bytes."""
+        """The viewport as PNG bytes, once the page has drawn what it changed."""
         raise NotImplementedError
 
     def console(self):
@@ -101,6 +105,11 @@ class Engine:
         """A screen of that size in CSS pixels: the viewport fills it. A phone's screen lays the
         page out as a phone does (its viewport tag honoured)."""
         raise Unsupported("another screen")
+
+    def zoom(self, zoom, width, height):
+        """A desktop browser's zoom on a screen of width x height: fewer, larger CSS pixels in
+        the viewport, and the screen as large as it is."""
+        raise Unsupported("zoom")
 
     def offline(self, gone=True):
         """The network emulated as gone, or back."""
@@ -144,8 +153,8 @@ class SeleniumEngine(Engine):
     def press(self, *keys):
         chain = ActionChains(self.driver)
         held = []
-        for key in keys:
-            if key in (Keys.CONTROL, Keys.SHIFT, Keys.ALT):
+        for key in "".join(keys):
+            if key in MODIFIERS:
                 chain.key_down(key)
                 held.append(key)
             elif key == Keys.NULL:
@@ -159,21 +168,33 @@ class SeleniumEngine(Engine):
         chain.perform()
 
     def screenshot(self):
+        # After two frames, so that what the page changed last is drawn (WebKitGTK's driver
+        # otherwise hands over the last picture it had).
+        self.promised("new Promise((drawn) => requestAnimationFrame(() =>"
+                      " requestAnimationFrame(drawn)))")
         return self.driver.get_screenshot_as_png()
 
     def quit(self):
         self.driver.quit()
 
 
+def missing_programs(*programs):
+    if webdriver is None:
+        return "Selenium (python3-selenium)"
+    return ", ".join(p for p in programs if not os.access(p, os.X_OK))
+
+
 class Chromium(SeleniumEngine):
     name = "chromium"
+    screen_keeps_page = True
+
+    @staticmethod
+    def missing():
+        return missing_programs(CHROMIUM, CHROMEDRIVER)
 
     def __init__(self):
-        if webdriver is None:
-            raise Missing("Selenium (python3-selenium)")
-        missing = [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
-        if missing:
-            raise Missing(", ".join(missing))
+        if self.missing():
+            raise Missing(self.missing())
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for flag in CHROMIUM_FLAGS:
@@ -197,8 +218,6 @@ class Chromium(SeleniumEngine):
             "screenWidth": width, "screenHeight": height})
 
     def zoom(self, zoom, width, height):
-        """A desktop browser's zoom on a screen of width x height: fewer, larger CSS pixels in
-        the viewport, and the screen as large as it is."""
         self.cdp("Emulation.setDeviceMetricsOverride", {
             "width": int(width / zoom), "height": int(height / zoom), "deviceScaleFactor": zoom,
             "mobile": False, "screenWidth": width, "screenHeight": height})
@@ -211,9 +230,122 @@ class Chromium(SeleniumEngine):
         return self.driver.execute_cdp_cmd(command, arguments or {})
 
 
+class WebKitElement:
+    """A WebKitGTK element: its driver types a key chord sent to an element as plain keys, so
+    chords go through the keyboard actions instead, to the element given the focus first."""
+
+    def __init__(self, engine, element):
+        self._engine, self._element = engine, element
+
+    def __getattr__(self, name):
+        return getattr(self._element, name)
+
+    def send_keys(self, *keys):
+        if not any(k in MODIFIERS for k in "".join(keys)):
+            self._element.send_keys(*keys)
+            return
+        self._engine.js("""const e = arguments[0];
+            if (document.activeElement !== e) {
+                e.focus();
+                if (e.setSelectionRange) e.setSelectionRange(e.value.length, e.value.length);
+            }""", self._element)
+        self._engine.press(*"".join(keys))
+
+
+class WebKit(SeleniumEngine):
+    """WebKitGTK's MiniBrowser, full-screen on an X screen of its own: the screen is the
+    viewport, so its size and density are real (GDK_SCALE), not emulated."""
+
+    name = "webkit"
+
+    @staticmethod
+    def missing():
+        return missing_programs(WEBKIT_DRIVER, MINIBROWSER, "/usr/bin/Xvfb")
+
+    def __init__(self):
+        if self.missing():
+            raise Missing(self.missing())
+        sys.path.insert(0, str(HERE.parent / "e2e"))
+        from xsession import XSession
+        self._session_type = XSession
+        self._session = None
+        self.driver = None
+        self.screen(800, 600)
+
+    def screen(self, width, height, density=1, phone=False):
+        # A new screen means a new X server, and so a new browser: the open page is gone.
+        self.quit()
+        self._session = self._session_type(width * density, height * density)
+        self._session.__enter__()
+        env = dict(self._session.env, GDK_SCALE=str(density), GDK_DPI_SCALE="1")
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = MINIBROWSER
+        options.add_argument("--automation")
+        options.add_argument("--full-screen")
+        # The driver starts the browser with its own environment.
+        saved = dict(os.environ)
+        os.environ.update(env)
+        try:
+            super().__init__(webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options))
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+
+    # Ctrl+Z and Ctrl+Y sent by the driver never reach WebKitGTK's editing key bindings (a
+    # person's keys do): they go in as the editing commands the keys stand for.
+    UNDO_KEYS = {Keys.CONTROL + "z": "undo", Keys.CONTROL + "y": "redo"} if webdriver else {}
+
+    def press(self, *keys):
+        command = self.UNDO_KEYS.get("".join(keys))
+        if command is None:
+            super().press(*keys)
+            return
+        self.js("document.execCommand(arguments[0])", command)
+
+    def screenshot(self):
+        # The driver hands over the last picture the browser made, which may be some frames
+        # behind the page: the picture counts once two in a row agree.
+        shots = [super().screenshot()]
+
+        def settled():
+            shots.append(super(WebKit, self).screenshot())
+            return shots[-1] == shots[-2]
+
+        wait_for(settled, 30, "the page's picture to settle")
+        return shots[-1]
+
+    def element(self, element_id):
+        return WebKitElement(self, super().element(element_id))
+
+    def focused(self):
+        return WebKitElement(self, super().focused())
+
+    def js(self, script, *args):
+        args = [a._element if isinstance(a, WebKitElement) else a for a in args]
+        return super().js(script, *args)
+
+    def quit(self):
+        if self.driver is not None:
+            self.driver.quit()
+            self.driver = None
+        if self._session is not None:
+            self._session.__exit__(None, None, None)
+            self._session = None
+
+
+MODIFIERS = (Keys.CONTROL, Keys.SHIFT, Keys.ALT) if webdriver else ()
+
+
+ENGINES = {"chromium": Chromium, "webkit": WebKit}
+
+
+def missing(name):
+    """What is not installed for the engine called name, or "" when all is."""
+    return ENGINES[name].missing() if name in ENGINES else f"an engine called {name}"
+
+
 def start(name):
     """A running engine by name; Missing when it is not installed."""
-    engines = {"chromium": Chromium}
-    if name not in engines:
-        raise Missing(f"no engine called {name}")
-    return engines[name]()
+    if missing(name):
+        raise Missing(missing(name))
+    return ENGINES[name]()

@@ -11,9 +11,11 @@ the result's name in both. No page may break its Content-Security-Policy or writ
 console. Screenshots of the typed page at 1x and 2x are kept to be looked at, in
 $WINGCG_SHOTS_DIR (default: the page's folder).
 
-Usage: /usr/bin/python3 test_page.py wingcg.html [unittest options]
+Usage: /usr/bin/python3 test_page.py ENGINE wingcg.html [unittest options]
+ENGINE is chromium, firefox or webkit (tests/web/engines.py); a case that needs what the
+engine's automation cannot do skips itself there.
 (tests/web/test_site.py runs the same checks on the installable web app, served over HTTP.)
-Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
+Exits with 77 (skipped) when the engine, its driver or Selenium is not installed.
 """
 
 import os
@@ -25,41 +27,37 @@ import urllib.parse
 
 SKIP = 77
 try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("skipped, not installed: Selenium (python3-selenium)", file=sys.stderr)
     sys.exit(SKIP)
 
 PAGE = None
+ENGINE = None  # the name of the engine the cases run in
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+import engines  # noqa: E402
 import storedlayout  # noqa: E402
+from engines import Unsupported  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 LAYOUT = storedlayout.read(ROOT / "ui" / "Unit1.ui")
 BITMAP = ROOT / "resources" / "wing.bmp"
 PICTURE_2X = ROOT / "resources" / "web" / "wing-24.png"
 SHOTS = None
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-         "--no-first-run", "--disable-extensions", "--disable-sync", "--disable-default-apps",
-         "--disable-component-update"]
 FIELDS = ("Edit1", "Edit2", "Edit3")
 # How far a box may stand from its place in the layout: text metrics differ between fonts.
 TOLERANCE = 3
 # A bound on waiting for the page to get somewhere, not a measure of its speed.
 PATIENCE = 15
 
-# Runs in every document before the page's own scripts. It records Content-Security-Policy
-# violations, counts the box's openings (however briefly it stays open), and notes the fields
-# that got their input handler: the module adds them last, once its WebAssembly core is running.
+# Runs in every document before the page's own scripts where the engine can run it so, else once
+# the page has loaded. It records Content-Security-Policy violations and counts the box's
+# openings, however briefly it stays open.
 WATCH = r"""
-const watch = (window.__wingcgWatch = { violations: [], boxOpenings: 0, handled: [] });
+if (!window.__wingcgWatch) {
+const watch = (window.__wingcgWatch = { violations: [], boxOpenings: 0 });
 document.addEventListener("securitypolicyviolation", (event) => {
     watch.violations.push(`${event.violatedDirective} ${event.blockedURI}`);
 });
@@ -70,14 +68,11 @@ new MutationObserver((records) => {
         }
     }
 }).observe(document, { subtree: true, attributeFilter: ["open"], attributeOldValue: true });
-const addEventListener = EventTarget.prototype.addEventListener;
-EventTarget.prototype.addEventListener = function (type, ...rest) {
-    if (type === "input" && this instanceof HTMLInputElement) {
-        watch.handled.push(this.id);
-    }
-    return addEventListener.call(this, type, ...rest);
-};
+}
 """
+# The page's module has taken the fields once the form is no longer busy.
+READY = ("const form = document.getElementById('Form1');"
+         " return form !== null && !form.hasAttribute('aria-busy');")
 
 
 def decode(data):
@@ -104,51 +99,50 @@ def candidates(srcsets, src):
     return found
 
 
-# The network emulated as gone.
-OFFLINE = {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+def watched(engine):
+    """Whether the engine runs WATCH before the page's scripts (else the tests run it after)."""
+    try:
+        engine.preload(WATCH)
+        return True
+    except Unsupported:
+        return False
 
 
-def watched_chromium():
-    """A headless Chromium with a profile of its own that keeps every console message and runs
-    WATCH in every document before the page's own scripts."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for flag in FLAGS:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
-    return driver
+def console(engine):
+    """What the engine's pages wrote to the console, or None where it cannot be read."""
+    try:
+        return engine.console()
+    except Unsupported:
+        return None
 
 
 class PageTestCase(unittest.TestCase):
-    """One Chromium per class with a fixed screen; the page opened afresh for every test and
+    """One browser per class with a fixed screen; the page opened afresh for every test and
     checked afterwards for policy violations and console output."""
 
     WIDTH, HEIGHT, DENSITY, MOBILE = 800, 600, 1, False
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = watched_chromium()
-        cls.addClassCleanup(cls.driver.quit)
-        if not PAGE.startswith("http"):
-            # A page opened from disk needs no network at all.
-            cls.driver.execute_cdp_cmd("Network.emulateNetworkConditions", OFFLINE)
+        cls.engine = engines.start(ENGINE)
+        cls.addClassCleanup(cls.engine.quit)
         cls.emulate(cls.WIDTH, cls.HEIGHT)
 
     @classmethod
-    def emulate(cls, width, height, screen=None):
-        # The window size flag leaves the viewport short by the headless window's frame; this
-        # gives the exact viewport, the screen (whose width picks the page's layout; by default
-        # the viewport's) and the density the screenshots are taken at.
-        screen_width, screen_height = screen or (width, height)
-        cls.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": cls.DENSITY,
-            "mobile": cls.MOBILE, "screenWidth": screen_width, "screenHeight": screen_height})
+    def emulate(cls, width, height):
+        """A screen of that size; where the engine cannot change it under an open page, the
+        browser starts afresh and the page must be opened again."""
+        cls.engine.screen(width, height, cls.DENSITY, cls.MOBILE)
+        cls.preloaded = watched(cls.engine)
+        if not PAGE.startswith("http"):
+            # A page opened from disk needs no network at all.
+            try:
+                cls.engine.offline()
+            except Unsupported:
+                pass
 
     def setUp(self):
-        self.driver.get_log("browser")  # what earlier tests' pages wrote was checked by them
+        console(self.engine)  # what earlier tests' pages wrote was checked by them
         self.violations = None
         self.open()
 
@@ -159,11 +153,10 @@ class PageTestCase(unittest.TestCase):
             self.violations = []
         else:
             self.violations += self.page_violations()
-        self.driver.get(PAGE if PAGE.startswith("http") else pathlib.Path(PAGE).resolve().as_uri())
-        handled = "return window.__wingcgWatch.handled"
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: sorted(d.execute_script(handled)) == list(FIELDS),
-            "the page's module never added the fields' input handlers")
+        self.engine.open(PAGE if PAGE.startswith("http") else pathlib.Path(PAGE).resolve().as_uri())
+        if not self.preloaded:
+            self.js(WATCH)
+        wait_for(lambda: self.js(READY), PATIENCE, "the page's module to take the fields")
 
     def page_violations(self):
         return self.js("return window.__wingcgWatch ? window.__wingcgWatch.violations : []")
@@ -171,13 +164,20 @@ class PageTestCase(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(self.violations + self.page_violations(), [],
                          "Content-Security-Policy violations")
-        self.assertEqual(self.driver.get_log("browser"), [], "console output")
+        self.assertIn(console(self.engine), ([], None), "console output")
+
+    def needs(self, action, *args):
+        """The engine's action, or the test skipped where the engine cannot do it."""
+        try:
+            return action(*args)
+        except Unsupported as gap:
+            self.skipTest(f"{self.engine.name} cannot do this: {gap}")
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.engine.js(script, *args)
 
     def element(self, name):
-        return self.driver.find_element(By.ID, name)
+        return self.engine.element(name)
 
     def caption(self):
         return self.element("LabelCG").text
@@ -198,7 +198,7 @@ class PageTestCase(unittest.TestCase):
 
     def keep_page_shot(self, name):
         path = SHOTS / name
-        path.write_bytes(self.driver.get_screenshot_as_png())
+        path.write_bytes(self.engine.screenshot())
         print(f"\n  page screenshot: {path}", file=sys.stderr)
 
     def assert_picture_shown(self, density, picture):
@@ -210,7 +210,7 @@ class PageTestCase(unittest.TestCase):
             return [[...sources, image].map((e) => e.srcset || ""), image.src];""", image))
         self.assertEqual(sorted(offered), ["1x", "2x", "3x"])
         current = self.js("return arguments[0].currentSrc", image)
-        base = self.driver.current_url  # a served page offers its pictures by relative URL
+        base = self.js("return location.href")  # a served page offers its pictures by relative URL
         shown = [name for name, url in offered.items()
                  if urllib.parse.urljoin(base, url) == current] or [current[:60]]
         self.assertEqual(shown, [f"{density}x"], "the picture shown is not the one for the screen")
@@ -221,7 +221,7 @@ class PageTestCase(unittest.TestCase):
         self.assertEqual((left % 1, top % 1, box["width"] * density, box["height"] * density),
                          (0, 0, width, height), "the picture is not on whole screen pixels")
         left, top = int(left), int(top)
-        shot_width, _, shot = decode(self.driver.get_screenshot_as_png())
+        shot_width, _, shot = decode(self.engine.screenshot())
         row = 3 * width
         shown = b"".join(shot[3 * ((top + y) * shot_width + left):][:row] for y in range(height))
         self.assertEqual(len(shown), len(expected))
@@ -277,15 +277,14 @@ class Behaviour:
                 self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
                 self.assertEqual(self.element("boxTitle").text, "wingcg")
                 self.assertEqual(self.element("boxText").text, "Floating point division by zero.")
-                buttons = box.find_elements(By.TAG_NAME, "button")
-                self.assertEqual([b.text for b in buttons], ["OK"])
-                self.assertEqual(buttons[0].get_attribute("id"), "boxOK")
+                buttons = self.js("return [...arguments[0].querySelectorAll('button')]"
+                                  ".map((b) => [b.id, b.textContent])", box)
+                self.assertEqual(buttons, [["boxOK", "OK"]])
                 self.assertEqual(self.caption(), before)
 
-                buttons[0].click()
-                WebDriverWait(self.driver, PATIENCE).until(
-                    lambda d: d.execute_script("return document.activeElement.id") == last_field,
-                    f"the focus did not come back to {last_field}")
+                self.element("boxOK").click()
+                wait_for(lambda: self.js("return document.activeElement.id") == last_field,
+                         PATIENCE, f"the focus to come back to {last_field}")
                 self.assertFalse(self.js("return arguments[0].open", box))
                 self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
                 self.assertEqual(self.caption(), before)
@@ -298,13 +297,12 @@ class Behaviour:
         active = "return document.activeElement.id"
         for keys in (Keys.TAB, Keys.SHIFT + Keys.TAB, Keys.TAB + Keys.TAB):
             with self.subTest(keys=keys):
-                self.driver.switch_to.active_element.send_keys(keys)
+                self.engine.press(keys)
                 self.assertEqual(self.js(active), "boxOK")
         # Enter on the button the focus kept closes the box and hands the focus back.
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: not d.execute_script("return document.getElementById('box').open"),
-            "Enter did not close the box")
+        self.engine.press(Keys.ENTER)
+        wait_for(lambda: not self.js("return document.getElementById('box').open"),
+                 PATIENCE, "Enter to close the box")
         self.assertEqual(self.js(active), "Edit3")
         self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
 
@@ -318,12 +316,8 @@ class Behaviour:
                 self.type_fields("30", "20", "15")
                 self.element(start).click()
                 for expected in order:
-                    chain = ActionChains(self.driver)
-                    if keys == "Shift+Tab":
-                        chain.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT)
-                    else:
-                        chain.send_keys(Keys.TAB)
-                    chain.perform()
+                    self.engine.press(*((Keys.SHIFT, Keys.TAB) if keys == "Shift+Tab"
+                                        else (Keys.TAB,)))
                     focused = self.js("const e = document.activeElement;"
                                       " return [e.id, e.selectionStart, e.selectionEnd, e.value]")
                     self.assertEqual(focused[0], expected)
@@ -332,14 +326,13 @@ class Behaviour:
 
     def test_the_tab_has_the_first_focus_and_leads_to_the_fields(self):
         self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
-        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.engine.press(Keys.TAB)
         self.assertEqual(self.js("return document.activeElement.id"), "Edit1")
-        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
-            Keys.SHIFT).perform()
+        self.engine.press(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
 
     def test_texts_and_names_come_from_the_layout(self):
-        self.assertEqual(self.driver.title, LAYOUT.form.properties["windowTitle"])
+        self.assertEqual(self.js("return document.title"), LAYOUT.form.properties["windowTitle"])
         self.assertEqual(self.element("TabSheet1Tab").text,
                          LAYOUT.find("TabSheet1").properties["title"])
         self.assertEqual(self.js("return document.documentElement.lang"), "zh-CN")
@@ -354,7 +347,7 @@ class Behaviour:
                     self.assertEqual(self.element(name).get_attribute("aria-label"),
                                      component.properties["accessibleName"])
         # The exit button has no place on a page: a page is closed with its tab.
-        self.assertEqual(self.element("Form1").find_elements(By.TAG_NAME, "button"), [])
+        self.assertEqual(self.js("return document.querySelectorAll('#Form1 button').length"), 0)
 
     def test_pasted_text_goes_in_up_to_its_first_control_character(self):
         # (the clipboard's text, R before the paste with "|" for the caret, R after it, the
@@ -418,7 +411,7 @@ class Behaviour:
                    document.body.append(copy);
                    copy.focus();
                    copy.select();""")
-        self.driver.switch_to.active_element.send_keys(Keys.CONTROL + "c")
+        self.engine.press(Keys.CONTROL, "c")
         self.element("Edit1").send_keys(Keys.CONTROL + "a", Keys.NULL, Keys.CONTROL + "v")
         shown = ("return [document.activeElement.id, document.getElementById('LabelCG')"
                  ".textContent, ...['Edit1', 'Edit2', 'Edit3'].map((id) =>"
@@ -429,8 +422,7 @@ class Behaviour:
         for keys, expected in ((("z",), ["Edit1", "CG=14.7", "30", "20", "15"]),
                                (("y",), pasted)):
             with self.subTest(keys="Ctrl+" + keys[0].upper()):
-                ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(*keys).key_up(
-                    Keys.CONTROL).perform()
+                self.engine.press(Keys.CONTROL, *keys)
                 self.assertEqual(self.js(shown), expected)
 
     def test_fields_hold_at_most_32767_characters_however_text_comes_in(self):
@@ -467,11 +459,11 @@ class Behaviour:
 
     def accessible(self, selector):
         """The accessibility tree's node for an element: (role, name, live, ignored)."""
-        root = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
-        node = self.driver.execute_cdp_cmd("DOM.querySelector",
-                                           {"nodeId": root, "selector": selector})["nodeId"]
-        found = self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
-                                            {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+        cdp = self.engine.cdp
+        root = self.needs(cdp, "DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        node = cdp("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+        found = cdp("Accessibility.getPartialAXTree",
+                    {"nodeId": node, "fetchRelatives": False})["nodes"][0]
         live = {p["name"]: p["value"].get("value") for p in found.get("properties", [])}
         return (found.get("role", {}).get("value"), found.get("name", {}).get("value"),
                 live.get("live"), found.get("ignored", False))
@@ -636,9 +628,9 @@ class PhoneTest(Behaviour, PageTestCase):
                 self.assertGreaterEqual(min(result["font"], result["height"]), self.RESULT_TEXT,
                                         result)
                 self.assertEqual(self.caption(), "CG=14.7")
-                # Nothing reaches past the screen's edge.
-                self.assertLessEqual(self.js("return document.documentElement.scrollWidth"),
-                                     width)
+                # Nothing reaches past the edge of the view.
+                self.assertLessEqual(*self.js("const root = document.documentElement;"
+                                              " return [root.scrollWidth, root.clientWidth]"))
 
     def test_the_drawing_fits_the_width_with_its_labels_and_copies_in_place(self):
         self.type_fields("30", "20", "15")
@@ -675,7 +667,7 @@ class PhoneTest(Behaviour, PageTestCase):
                    " return [e.id, e.selectionStart, e.selectionEnd]")
         for expected in (["Edit2", 0, 2], ["Edit3", 0, 2], ["", None, None]):
             with self.subTest(to=expected[0] or "no field"):
-                self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                self.engine.press(Keys.ENTER)
                 shown = self.js(focused)
                 if expected[0]:
                     self.assertEqual(shown, expected)
@@ -686,7 +678,7 @@ class PhoneTest(Behaviour, PageTestCase):
     def test_result_and_field_stay_in_view_above_the_keyboard(self):
         # The space a phone leaves above its keyboard; the screen stays a phone's.
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
-        self.emulate(390, 464, screen=(390, 844))
+        self.emulate(390, 464)
         self.open()
         self.type_fields("30", "20", "15")
         for name in FIELDS:
@@ -704,21 +696,22 @@ class PhoneTest(Behaviour, PageTestCase):
     def test_the_screen_width_alone_picks_the_layout(self):
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
         form_width = LAYOUT.form.rect.width
-        # (viewport, screen, whether the phone's layout shows); the page stays open as the
-        # view shrinks under a keyboard and the screen turns.
-        cases = [((390, 300), (390, 844), True),
-                 ((844, 390), (844, 390), False),
-                 ((390, 844), (390, 844), True),
-                 ((form_width, 390), (form_width, 390), False)]
+        # (screen, whether the phone's layout shows); where the engine can, the page stays open
+        # as the screen shortens (as under a keyboard) and turns.
+        cases = [((390, 300), True), ((844, 390), False), ((390, 844), True),
+                 ((form_width, 390), False)]
+        live = self.engine.screen_keeps_page
         self.type_fields("30", "20", "15")
-        for viewport, screen, phone in cases:
-            with self.subTest(viewport=viewport, screen=screen):
-                self.emulate(*viewport, screen=screen)
-                WebDriverWait(self.driver, PATIENCE).until(
-                    lambda d: self.layout_is_phone() == phone and
-                    self.element("Edit1").get_attribute("inputmode") ==
-                    ("numeric" if phone else "text"),
-                    "the layout or the keyboard did not follow the screen")
+        for screen, phone in cases:
+            with self.subTest(screen=screen, page_kept=live):
+                self.emulate(*screen)
+                if not live:
+                    self.open()
+                    self.type_fields("30", "20", "15")
+                wait_for(lambda: self.layout_is_phone() == phone and
+                         self.element("Edit1").get_attribute("inputmode") ==
+                         ("numeric" if phone else "text"),
+                         PATIENCE, "the layout and the keyboard to follow the screen")
                 field = self.seen("#Edit1")
                 if phone:
                     self.assertGreaterEqual(field["height"], self.TARGET)
@@ -738,10 +731,7 @@ class ZoomTest(PageTestCase):
         for zoom in (1.5, 2, 3, 4):
             with self.subTest(zoom=zoom):
                 # The screen keeps its size: zoom does not make it a phone's.
-                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": int(1280 / zoom), "height": int(800 / zoom),
-                    "deviceScaleFactor": zoom, "mobile": False,
-                    "screenWidth": 1280, "screenHeight": 800})
+                self.needs(self.engine.zoom, zoom, 1280, 800)
                 self.open()
                 shown = self.js("""
                     const r = document.getElementById('Form1').getBoundingClientRect();
@@ -762,8 +752,10 @@ class NoWebAssemblyTest(PageTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": "delete globalThis.WebAssembly;"})
+        try:
+            cls.engine.preload("delete globalThis.WebAssembly;")
+        except Unsupported as gap:
+            raise unittest.SkipTest(f"{cls.engine.name} cannot do this: {gap}")
 
     def test_a_notice_says_so_in_both_languages_and_the_fields_stay_usable(self):
         notice = self.element("notice")
@@ -780,11 +772,11 @@ class NoWebAssemblyTest(PageTestCase):
 
 
 if __name__ == "__main__":
-    missing = [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
+    ENGINE, PAGE = sys.argv.pop(1), sys.argv.pop(1)
+    missing = engines.missing(ENGINE)
     if missing:
-        print("skipped, not installed: " + ", ".join(missing), file=sys.stderr)
+        print(f"skipped, not installed: {missing}", file=sys.stderr)
         sys.exit(SKIP)
-    PAGE = sys.argv.pop(1)
     SHOTS = pathlib.Path(os.environ.get("WINGCG_SHOTS_DIR") or pathlib.Path(PAGE).parent)
     SHOTS.mkdir(parents=True, exist_ok=True)
     unittest.main(verbosity=2)
