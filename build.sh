@@ -28,8 +28,10 @@ PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)
 # libraries, and the page generator.
 WEB_PACKAGES=(clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 python3)
-# Testing it: Node's test runner, and Chromium driven through its WebDriver.
-WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick)
+# Testing it: Node's test runner, and the page in three engines: Chromium and WebKitGTK driven
+# through WebDriver, Firefox through puppeteer-core (from npm, with its lockfile).
+WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick firefox-esr
+    webkit2gtk-driver)
 # The Windows edition: the cross-compiler, GoogleTest's sources, the zip file and the setup, and
 # Wine on Xvfb with a window manager for its tests, with the font that stands in for SimSun.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest nsis zip wine wine64 fonts-wine xvfb
