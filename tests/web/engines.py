@@ -119,6 +119,12 @@ class Engine:
         """A DevTools protocol command: Chromium's own, for what only it can tell."""
         raise Unsupported(f"the DevTools protocol ({command})")
 
+    def accessible(self, element_id):
+        """What a screen reader gets of the element with that id: {"role": ARIA's name for
+        it ("textbox", "status", ...), "name": ..., "live": "polite" or None}, or None when
+        it is not in the accessibility tree."""
+        raise Unsupported("reading the accessibility tree")
+
     def quit(self):
         raise NotImplementedError
 
@@ -229,6 +235,17 @@ class Chromium(SeleniumEngine):
     def cdp(self, command, arguments=None):
         return self.driver.execute_cdp_cmd(command, arguments or {})
 
+    def accessible(self, element_id):
+        root = self.cdp("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        node = self.cdp("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})
+        found = self.cdp("Accessibility.getPartialAXTree",
+                         {"nodeId": node["nodeId"], "fetchRelatives": False})["nodes"][0]
+        if found.get("ignored", False):
+            return None
+        properties = {p["name"]: p["value"].get("value") for p in found.get("properties", [])}
+        return {"role": found.get("role", {}).get("value"),
+                "name": found.get("name", {}).get("value"), "live": properties.get("live")}
+
 
 class WebKitElement:
     """A WebKitGTK element: its driver types a key chord sent to an element as plain keys, so
@@ -316,6 +333,40 @@ class WebKit(SeleniumEngine):
 
     def element(self, element_id):
         return WebKitElement(self, super().element(element_id))
+
+    # ARIA's names for the roles the accessibility bus (AT-SPI) gives what the page uses.
+    ROLES = {"entry": "textbox", "status bar": "status", "page tab": "tab", "label": "label"}
+
+    def accessible(self, element_id):
+        # Read from the accessibility bus as a screen reader reads it; the tests run in a
+        # session bus of their own (dbus-run-session).
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            raise Unsupported("reading the accessibility tree without a session bus")
+        sys.path.insert(0, str(HERE.parent / "e2e"))
+        import a11y  # noqa: F401 (gives the session a private accessibility bus)
+        import pyatspi
+
+        def attributes(node):
+            return dict(a.split(":", 1) for a in node.getAttributes() if ":" in a)
+
+        def document():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is None:
+                    continue
+                for node in a11y.walk(app):
+                    if node.getRoleName() == "document web" and "Form1" in {
+                            attributes(n).get("id") for n in a11y.walk(node)}:
+                        return node
+            return None
+
+        page = wait_for(document, 60, "the page on the accessibility bus")
+        for node in a11y.walk(page):
+            found = attributes(node)
+            if found.get("id") == element_id:
+                role = node.getRoleName()
+                return {"role": self.ROLES.get(role, role), "name": node.name,
+                        "live": found.get("live")}
+        return None
 
     def focused(self):
         return WebKitElement(self, super().focused())

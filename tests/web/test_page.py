@@ -457,33 +457,23 @@ class Behaviour:
             self.assertEqual(self.element(name).get_attribute("maxlength"), str(limit))
 
 
-    def accessible(self, selector):
-        """The accessibility tree's node for an element: (role, name, live, ignored)."""
-        cdp = self.engine.cdp
-        root = self.needs(cdp, "DOM.getDocument", {"depth": 0})["root"]["nodeId"]
-        node = cdp("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
-        found = cdp("Accessibility.getPartialAXTree",
-                    {"nodeId": node, "fetchRelatives": False})["nodes"][0]
-        live = {p["name"]: p["value"].get("value") for p in found.get("properties", [])}
-        return (found.get("role", {}).get("value"), found.get("name", {}).get("value"),
-                live.get("live"), found.get("ignored", False))
-
     def test_screen_readers_name_the_fields_and_the_result(self):
         self.type_fields("30", "20", "15")
         # (the element, its role, name and live setting as a screen reader gets them)
-        cases = [("#Edit1", "textbox", "中心长度 R=", None),
-                 ("#Edit2", "textbox", "后掠长度 S=", None),
-                 ("#Edit3", "textbox", "翼尖长度 T=", None),
-                 ("#LabelCG", "status", "推荐重心", "polite")]
-        for selector, role, name, live in cases:
-            with self.subTest(element=selector):
-                self.assertEqual(self.accessible(selector), (role, name, live, False))
+        cases = [("Edit1", "textbox", "中心长度 R=", None),
+                 ("Edit2", "textbox", "后掠长度 S=", None),
+                 ("Edit3", "textbox", "翼尖长度 T=", None),
+                 ("LabelCG", "status", "推荐重心", "polite")]
+        for element, role, name, live in cases:
+            with self.subTest(element=element):
+                self.assertEqual(self.needs(self.engine.accessible, element),
+                                 {"role": role, "name": name, "live": live})
         # The drawing's copies of the values are not read a second time.
         copies = self.js("return [...document.querySelectorAll('[data-copy-of]')].map(e => e.id)")
         self.assertEqual(sorted(copies), ["Edit1Copy", "Edit2Copy", "Edit3Copy", "LabelCGCopy"])
         for copy in copies:
             with self.subTest(copy=copy):
-                self.assertTrue(self.accessible(f"#{copy}")[3], f"{copy} is read out")
+                self.assertIsNone(self.engine.accessible(copy), f"{copy} is read out")
         ids = self.js("return [...document.querySelectorAll('[id]')].map(e => e.id)")
         self.assertEqual(len(ids), len(set(ids)), "an id stands on two elements")
         self.assertEqual(self.js("return document.querySelectorAll('[aria-live]').length"), 1)
