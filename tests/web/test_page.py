@@ -193,8 +193,10 @@ class PageTestCase(unittest.TestCase):
         self.element(name).send_keys(Keys.CONTROL + "a", Keys.NULL, text)
 
     def hide_all_but_picture(self):
+        # Taken out of the layout, not just made invisible: WebKitGTK then repaints their
+        # glyphs' edges outside their boxes too.
         self.js("for (const e of document.querySelectorAll('#Form1 .label, #Form1 input'))"
-                " e.style.visibility = 'hidden';")
+                " e.style.display = 'none';")
 
     def keep_page_shot(self, name):
         path = SHOTS / name
@@ -214,6 +216,7 @@ class PageTestCase(unittest.TestCase):
         shown = [name for name, url in offered.items()
                  if urllib.parse.urljoin(base, url) == current] or [current[:60]]
         self.assertEqual(shown, [f"{density}x"], "the picture shown is not the one for the screen")
+        with_labels = self.engine.screenshot()
         self.hide_all_but_picture()
         box = self.js("return arguments[0].getBoundingClientRect().toJSON()", image)
         width, height, expected = decode(picture.read_bytes())
@@ -221,7 +224,10 @@ class PageTestCase(unittest.TestCase):
         self.assertEqual((left % 1, top % 1, box["width"] * density, box["height"] * density),
                          (0, 0, width, height), "the picture is not on whole screen pixels")
         left, top = int(left), int(top)
-        shot_width, _, shot = decode(self.engine.screenshot())
+        # Some engines hand over a picture of the screen some frames late.
+        without = wait_for(lambda: (lambda shot: shot != with_labels and shot)(
+            self.engine.screenshot()), PATIENCE, "the labels to leave the screen")
+        shot_width, _, shot = decode(without)
         row = 3 * width
         shown = b"".join(shot[3 * ((top + y) * shot_width + left):][:row] for y in range(height))
         self.assertEqual(len(shown), len(expected))
