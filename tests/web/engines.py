@@ -33,6 +33,7 @@ try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
+    MODIFIERS = (Keys.CONTROL, Keys.SHIFT, Keys.ALT, Keys.META)
 except ImportError:  # the caller reports the engine missing
     webdriver = None
 
@@ -159,10 +160,15 @@ class SeleniumEngine(Engine):
     def press(self, *keys):
         chain = ActionChains(self.driver)
         held = []
-        for key in keys:
-            if key in (Keys.CONTROL, Keys.SHIFT, Keys.ALT):
-                chain.key_down(key)
-                held.append(key)
+        # Character by character: a modifier may come inside a string (Keys.CONTROL + "a").
+        for key in "".join(str(k) for k in keys):
+            if key in MODIFIERS:
+                if key in held:  # typed again while down: let go
+                    chain.key_up(key)
+                    held.remove(key)
+                else:
+                    chain.key_down(key)
+                    held.append(key)
             elif key == Keys.NULL:
                 for down in reversed(held):
                     chain.key_up(down)
