@@ -14,8 +14,12 @@ Selenium's meaning: a modifier stays down until `Keys.NULL` or the end of the ca
     engine.js("return document.getElementById('LabelCG').textContent")   # "CG=?" or so
 """
 
+import base64
+import json
 import os
 import pathlib
+import shutil
+import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -28,6 +32,7 @@ try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
+    MODIFIERS = (Keys.CONTROL, Keys.SHIFT, Keys.ALT, Keys.META)
 except ImportError:  # the caller reports the engine missing
     webdriver = None
 
@@ -49,6 +54,10 @@ class Unsupported(Exception):
     """The engine's automation cannot do this."""
 
 
+class Failed(Exception):
+    """The browser refused a command or the page's script threw."""
+
+
 class Engine:
     """One browser with a profile of its own, one page at a time."""
 
@@ -56,6 +65,9 @@ class Engine:
     # Whether screen() keeps the open page, as a phone that turns does; else the browser
     # starts afresh.
     screen_keeps_page = False
+    # Whether screen(..., phone=True) has the page's viewport tag honoured, as a phone does;
+    # else the viewport is the screen.
+    honours_viewport_tag = True
 
     @staticmethod
     def missing():
@@ -112,7 +124,8 @@ class Engine:
         raise Unsupported("zoom")
 
     def offline(self, gone=True):
-        """The network emulated as gone, or back."""
+        """The network emulated as gone, or back. Unsupported where the engine cannot take it
+        from everything that would use it (see refuse_offline_with_workers)."""
         raise Unsupported("network emulation")
 
     def cdp(self, command, arguments=None):
@@ -127,6 +140,15 @@ class Engine:
 
     def quit(self):
         raise NotImplementedError
+
+
+def refuse_offline_with_workers(engine, gone):
+    """Neither Chromium's nor Firefox's network emulation reaches a service worker's own
+    requests: where one is registered, the network cannot be taken away, and offline() says so
+    rather than leave the worker a way out."""
+    if gone and engine.promised("navigator.serviceWorker?.getRegistrations()"
+                                ".then((found) => found.length, () => 0) ?? 0"):
+        raise Unsupported("the network gone for a service worker")
 
 
 class SeleniumEngine(Engine):
@@ -159,10 +181,15 @@ class SeleniumEngine(Engine):
     def press(self, *keys):
         chain = ActionChains(self.driver)
         held = []
-        for key in "".join(keys):
+        # Character by character: a modifier may come inside a string (Keys.CONTROL + "a").
+        for key in "".join(str(k) for k in keys):
             if key in MODIFIERS:
-                chain.key_down(key)
-                held.append(key)
+                if key in held:  # typed again while down: let go
+                    chain.key_up(key)
+                    held.remove(key)
+                else:
+                    chain.key_down(key)
+                    held.append(key)
             elif key == Keys.NULL:
                 for down in reversed(held):
                     chain.key_up(down)
@@ -229,6 +256,7 @@ class Chromium(SeleniumEngine):
             "mobile": False, "screenWidth": width, "screenHeight": height})
 
     def offline(self, gone=True):
+        refuse_offline_with_workers(self, gone)
         self.cdp("Network.emulateNetworkConditions", {
             "offline": gone, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
@@ -257,6 +285,12 @@ class WebKitElement:
     def __getattr__(self, name):
         return getattr(self._element, name)
 
+    def __eq__(self, other):
+        return isinstance(other, WebKitElement) and self._element == other._element
+
+    def __hash__(self):
+        return hash(self._element)
+
     def send_keys(self, *keys):
         if not any(k in MODIFIERS for k in "".join(keys)):
             self._element.send_keys(*keys)
@@ -274,6 +308,7 @@ class WebKit(SeleniumEngine):
     viewport, so its size and density are real (GDK_SCALE), not emulated."""
 
     name = "webkit"
+    honours_viewport_tag = False
 
     @staticmethod
     def missing():
@@ -310,14 +345,23 @@ class WebKit(SeleniumEngine):
 
     # Ctrl+Z and Ctrl+Y sent by the driver never reach WebKitGTK's editing key bindings (a
     # person's keys do): they go in as the editing commands the keys stand for.
-    UNDO_KEYS = {Keys.CONTROL + "z": "undo", Keys.CONTROL + "y": "redo"} if webdriver else {}
+    UNDO_KEYS = {"z": "undo", "y": "redo"}
 
     def press(self, *keys):
-        command = self.UNDO_KEYS.get("".join(keys))
-        if command is None:
-            super().press(*keys)
-            return
-        self.js("document.execCommand(arguments[0])", command)
+        held, segment = [], ""
+        for key in "".join(str(k) for k in keys):
+            if key in MODIFIERS:
+                held.remove(key) if key in held else held.append(key)
+            elif key == Keys.NULL:
+                held = []
+            elif held == [Keys.CONTROL] and key in self.UNDO_KEYS:
+                super().press(segment)
+                self.js("document.execCommand(arguments[0])", self.UNDO_KEYS[key])
+                segment = "".join(held)  # what stays down goes on in the next keys
+                continue
+            segment += key
+        if segment:
+            super().press(segment)
 
     def screenshot(self):
         # The driver hands over the last picture the browser made, which may be some frames
@@ -371,9 +415,44 @@ class WebKit(SeleniumEngine):
     def focused(self):
         return WebKitElement(self, super().focused())
 
+    # The driver finds elements passed as arguments themselves, not inside arrays or objects:
+    # those go as arguments of their own, put back in their places by the script.
+    NESTED = """const count = arguments.length - arguments[arguments.length - 1];
+        const elements = [...arguments].slice(count, -1);
+        const back = (v) => v === null || typeof v !== "object" || v instanceof Node ? v
+            : "wingcg-element" in v ? elements[v["wingcg-element"]]
+            : Array.isArray(v) ? v.map(back)
+            : Object.fromEntries(Object.entries(v).map(([k, x]) => [k, back(x)]));
+        return (function () { %s }).apply(this, [...arguments].slice(0, count).map(back));"""
+
     def js(self, script, *args):
-        args = [a._element if isinstance(a, WebKitElement) else a for a in args]
-        return super().js(script, *args)
+        nested = []
+
+        def unwrapped(value, top=False):
+            if isinstance(value, WebKitElement):
+                if top:
+                    return value._element
+                nested.append(value._element)
+                return {"wingcg-element": len(nested) - 1}
+            if isinstance(value, (list, tuple)):
+                return [unwrapped(v) for v in value]
+            if isinstance(value, dict):
+                return {k: unwrapped(v) for k, v in value.items()}
+            return value
+
+        args = [unwrapped(a, top=True) for a in args]
+        if nested:
+            script, args = self.NESTED % script, [*args, *nested, len(nested) + 1]
+        return self._wrapped(super().js(script, *args))
+
+    def _wrapped(self, value):
+        if isinstance(value, webdriver.remote.webelement.WebElement):
+            return WebKitElement(self, value)
+        if isinstance(value, list):
+            return [self._wrapped(v) for v in value]
+        if isinstance(value, dict):
+            return {k: self._wrapped(v) for k, v in value.items()}
+        return value
 
     def quit(self):
         if self.driver is not None:
@@ -387,7 +466,218 @@ class WebKit(SeleniumEngine):
 MODIFIERS = (Keys.CONTROL, Keys.SHIFT, Keys.ALT) if webdriver else ()
 
 
-ENGINES = {"chromium": Chromium, "webkit": WebKit}
+class FirefoxElement:
+    """An element of the page in Firefox, with the part of Selenium's WebElement the tests use.
+    It lives as long as its document does."""
+
+    def __init__(self, engine, ref):
+        self._engine, self.ref = engine, ref
+
+    def __eq__(self, other):
+        return isinstance(other, FirefoxElement) and other.ref == self.ref
+
+    def __hash__(self):
+        return hash(self.ref)
+
+    def __repr__(self):
+        return f"<FirefoxElement {self.ref}>"
+
+    def _js(self, script, *args):
+        return self._engine.js(script, self, *args)
+
+    def send_keys(self, *keys):
+        # As WebDriver: focused first if it is not, with the caret then at the end of its text.
+        self._js("""const e = arguments[0];
+                    if (document.activeElement === e) return;
+                    e.focus();
+                    if (document.activeElement !== e) {
+                        throw new Error('element not interactable: it takes no focus');
+                    }
+                    if (typeof e.value === 'string') {
+                        try { e.setSelectionRange(e.value.length, e.value.length); } catch {}
+                    }""")
+        self._engine.press(*keys)
+
+    def click(self):
+        self._engine._call("click", element=self._engine._out(self))
+
+    def clear(self):
+        # As WebDriver's clear: focused, emptied, a change event when it held text, left.
+        self._js("""const e = arguments[0];
+                    e.focus();
+                    const had = 'value' in e ? e.value : e.textContent;
+                    if ('value' in e) { e.value = ''; } else { e.replaceChildren(); }
+                    if (had) e.dispatchEvent(new Event('change', { bubbles: true }));
+                    e.blur();""")
+
+    @property
+    def text(self):
+        """The text as rendered: none while hidden, no-break spaces as spaces, trimmed."""
+        return self._js(r"""const e = arguments[0];
+                    if (!e.checkVisibility({ visibilityProperty: true })) return '';
+                    return e.innerText.replace(/\u00a0/g, ' ').replace(/^\s+|\s+$/g, '');""")
+
+    @property
+    def tag_name(self):
+        return self._js("return arguments[0].tagName.toLowerCase()")
+
+    def get_attribute(self, name):
+        """The property of that name when it is set (the current value, say), else the
+        attribute; true booleans as "true", false ones as None."""
+        return self._js("""const [e, name] = arguments;
+                    const value = e[name];
+                    if (value === undefined || value === null || typeof value === 'object'
+                        || typeof value === 'function') {
+                        return e.getAttribute(name);
+                    }
+                    return typeof value === 'boolean' ? (value ? 'true' : null) : String(value);""",
+                        name)
+
+    def is_displayed(self):
+        """Rendered, not hidden, not transparent, and it or something in it takes room."""
+        return self._js("""const e = arguments[0];
+                    if (!e.checkVisibility({ visibilityProperty: true, opacityProperty: true })) {
+                        return false;
+                    }
+                    const room = (n) => [...n.getClientRects()].some((r) => r.width && r.height)
+                        || [...n.children].some(room);
+                    return room(e);""")
+
+
+class Firefox(Engine):
+    """Firefox ESR driven over WebDriver BiDi by firefox_bridge.mjs (puppeteer-core, installed
+    by the build into $WINGCG_NODE_MODULES), headless, with a fresh profile.
+
+    The screen is emulated: screen.width and the device-width media features follow screen(),
+    the viewport fills it at that devicePixelRatio. With phone=True the page's viewport tag is
+    honoured as on a phone, through a pref read at launch: switching between a phone's screen
+    and another restarts Firefox, and screen(..., phone=True) itself leaves a blank page, so
+    open() the page after it (preload scripts, the screen and offline() carry over). What a
+    phone does beyond its viewport (touch, a browser's own minimum font size) is not emulated.
+    offline() cannot reach service workers (see refuse_offline_with_workers). The DevTools
+    protocol is Chromium's: cdp() is Unsupported."""
+
+    name = "firefox"
+    BRIDGE = HERE / "firefox_bridge.mjs"
+
+    @staticmethod
+    def missing():
+        modules = os.environ.get("WINGCG_NODE_MODULES", "")
+        if not os.access(FIREFOX, os.X_OK):
+            return FIREFOX
+        if not (os.environ.get("WINGCG_NODE") or shutil.which("node")):
+            return "node"
+        if not modules or not os.path.isdir(os.path.join(modules, "puppeteer-core")):
+            return "puppeteer-core (the build installs it into $WINGCG_NODE_MODULES)"
+        return ""
+
+    def __init__(self):
+        if self.missing():
+            raise Missing(self.missing())
+        node = os.environ.get("WINGCG_NODE") or shutil.which("node")
+        modules = os.environ["WINGCG_NODE_MODULES"]
+        env = dict(os.environ, WINGCG_NODE_MODULES=modules, WINGCG_FIREFOX=FIREFOX)
+        self.bridge = subprocess.Popen([node, str(self.BRIDGE)], stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, encoding="utf-8", env=env)
+        started = self._answer("starting")
+        self.version, self.started_ms = started["version"], started["ms"]
+        self.screen(800, 600)
+
+    def _answer(self, what):
+        line = self.bridge.stdout.readline()
+        if not line:
+            code = self.bridge.wait()
+            raise Failed(f"the Firefox bridge ended ({code}) while {what}")
+        answer = json.loads(line)
+        if "error" in answer:
+            raise (Unsupported if answer.get("unsupported") else Failed)(answer["error"])
+        return answer["value"]
+
+    def _call(self, command, **params):
+        self.bridge.stdin.write(json.dumps({"cmd": command, **params}) + "\n")
+        self.bridge.stdin.flush()
+        return self._answer(command)
+
+    def _out(self, value):
+        if isinstance(value, FirefoxElement):
+            return {"wingcg-element": value.ref}
+        if isinstance(value, (list, tuple)):
+            return [self._out(v) for v in value]
+        if isinstance(value, dict):
+            return {k: self._out(v) for k, v in value.items()}
+        return value
+
+    def _in(self, value):
+        if isinstance(value, dict):
+            if set(value) == {"wingcg-element"}:
+                return FirefoxElement(self, value["wingcg-element"])
+            return {k: self._in(v) for k, v in value.items()}
+        if isinstance(value, list):
+            return [self._in(v) for v in value]
+        return value
+
+    def open(self, url):
+        self._call("open", url=url)
+
+    def reload(self):
+        self._call("reload")
+
+    def js(self, script, *args):
+        return self._in(self._call("js", script=script, args=self._out(list(args))))
+
+    def promised(self, expression):
+        return self.js(f"return Promise.resolve({expression})"
+                       ".then((v) => v, (e) => 'failed: ' + e)")
+
+    def element(self, element_id):
+        found = self.js("return document.getElementById(arguments[0])", element_id)
+        if found is None:
+            raise Failed(f"no element with the id {element_id!r}")
+        return found
+
+    def focused(self):
+        return self.js("return document.activeElement")
+
+    def press(self, *keys):
+        self._call("keys", keys=[str(k) for k in keys])
+
+    def screenshot(self):
+        return base64.b64decode(self._call("screenshot"))
+
+    def console(self):
+        return self._call("console")
+
+    def preload(self, script):
+        self._call("preload", script=script)
+
+    def screen(self, width, height, density=1, phone=False):
+        self._call("screen", screen=[width, height], viewport=[width, height],
+                   density=density, phone=phone)
+
+    def zoom(self, zoom, width, height):
+        """A desktop browser's zoom on a screen of width x height, as Chromium's zoom()."""
+        self._call("screen", screen=[width, height],
+                   viewport=[int(width / zoom), int(height / zoom)], density=zoom, phone=False)
+
+    def offline(self, gone=True):
+        refuse_offline_with_workers(self, gone)
+        self._call("offline", gone=gone)
+
+    def quit(self):
+        try:
+            self._call("quit")
+        except Failed:
+            pass  # ended already
+        finally:
+            self.bridge.stdin.close()
+            try:
+                self.bridge.wait(60)
+            except subprocess.TimeoutExpired:
+                self.bridge.kill()
+                self.bridge.wait()
+
+
+ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
 
 def missing(name):
