@@ -216,6 +216,8 @@ async function applyScreen({ screen, viewport, density, phone }) {
     if (phone) {
         // Firefox answers a viewport override once innerWidth has become the width asked for,
         // which a page's viewport tag may never let happen: it is set on a document that lets it.
+        // From a page opened from disk Firefox refuses a data: address: go by a blank page.
+        await state.page.goto("about:blank");
         await state.page.goto(PHONE_BLANK);
     }
     await send("browsingContext.setViewport", {

@@ -465,6 +465,7 @@ class Behaviour:
 
     def test_screen_readers_name_the_fields_and_the_result(self):
         self.type_fields("30", "20", "15")
+        self.needs(self.engine.accessible, "Edit1")
         # (the element, its role, name and live setting as a screen reader gets them)
         cases = [("Edit1", "textbox", "中心长度 R=", None),
                  ("Edit2", "textbox", "后掠长度 S=", None),
