@@ -284,12 +284,14 @@ def lay_out(ui_path, pictures):
     return title, colour_value, body, style
 
 
-def the_module(wasm):
-    """wingcg.mjs with the WebAssembly core inside it."""
+def the_module(wasm=None):
+    """wingcg.mjs with the WebAssembly core inside it, or, without one, the module that takes
+    the core from wingcg.wasm beside it."""
     module = (WEB / "wingcg.mjs").read_text(encoding="utf-8")
-    if module.count("@WINGCG_WASM_BASE64@") != 1:
+    if module.count('"@WINGCG_WASM_BASE64@"') != 1:
         raise LayoutError("wingcg.mjs has no place for the WebAssembly module")
-    return module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
+    inlined = "null" if wasm is None else '"' + base64.b64encode(wasm).decode("ascii") + '"'
+    return module.replace('"@WINGCG_WASM_BASE64@"', inlined)
 
 
 def sri(data):
@@ -377,7 +379,9 @@ def build_site(ui_path, wasm, pictures, icons, version, screenshots):
     if "</style" in style.lower():
         raise LayoutError("an inlined text would end its element early")
     files = {
-        "wingcg.mjs": the_module(wasm).encode(),
+        # The core as a file of its own, which the browser compiles as it arrives.
+        "wingcg.mjs": the_module().encode(),
+        "wingcg.wasm": wasm,
         "page.mjs": (WEB / "page.mjs").read_bytes(),
         "install.js": (WEB / "install.js").read_bytes(),
     }
@@ -428,6 +432,8 @@ def build_site(ui_path, wasm, pictures, icons, version, screenshots):
         f'<link rel="icon" type="image/svg+xml" href="{SVG_ICON}">',
         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
         f'<link rel="apple-touch-icon" href="{TOUCH_ICON}">',
+        # Fetched beside the page's script, which imports it, rather than once that has come.
+        '<link rel="modulepreload" href="wingcg.mjs">',
         f"<style>{style}</style>",
     ]
     scripts = [

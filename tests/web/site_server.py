@@ -21,12 +21,14 @@ TYPES = {
     ".png": "image/png",
     ".svg": "image/svg+xml",
     ".webmanifest": "application/manifest+json",
+    ".wasm": "application/wasm",
 }
 
 
 class SiteServer:
     def __init__(self, folder, prefix="/tools/wingcg/"):
         self.prefix = prefix
+        self.types = dict(TYPES)  # the content type each kind of file is sent as
         self.folders = {prefix: pathlib.Path(folder)}  # sub-path -> the folder served there
         self.sent = 0  # bytes of file bodies sent
         self.requests = []
@@ -109,8 +111,8 @@ class SiteServer:
             if "/" in name or name.startswith("."):
                 continue
             target = folder / (name or "index.html")
-            if target.suffix in TYPES and target.is_file():
-                return target.read_bytes(), TYPES[target.suffix]
+            if target.suffix in self.types and target.is_file():
+                return target.read_bytes(), self.types[target.suffix]
         return None
 
     def stop(self):
