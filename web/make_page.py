@@ -201,10 +201,13 @@ class Page:
             one, two, three = self.pictures
             # One candidate per source, chosen by the screen's density: given a srcset of data:
             # URLs, Chromium takes the densest one whatever the screen, as if it were cached.
+            # Where it is a file, it is fetched first: it is the page's largest part, and the
+            # scripts are not needed to show it.
             return [
                 f'{pad}<picture><source media="(min-resolution: 2.5dppx)" srcset="{three} 3x">'
                 f'<source media="(min-resolution: 1.5dppx)" srcset="{two} 2x">'
-                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}"></picture>'
+                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}" '
+                'fetchpriority="high"></picture>'
             ]
         if kind == "TPageControl":
             x, y, w, h = placed(component)
