@@ -201,10 +201,13 @@ class Page:
             one, two, three = self.pictures
             # One candidate per source, chosen by the screen's density: given a srcset of data:
             # URLs, Chromium takes the densest one whatever the screen, as if it were cached.
+            # Where it is a file, it is fetched first: it is the page's largest part, and the
+            # scripts are not needed to show it.
             return [
                 f'{pad}<picture><source media="(min-resolution: 2.5dppx)" srcset="{three} 3x">'
                 f'<source media="(min-resolution: 1.5dppx)" srcset="{two} 2x">'
-                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}"></picture>'
+                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}" '
+                'fetchpriority="high"></picture>'
             ]
         if kind == "TPageControl":
             x, y, w, h = placed(component)
@@ -284,12 +287,14 @@ def lay_out(ui_path, pictures):
     return title, colour_value, body, style
 
 
-def the_module(wasm):
-    """wingcg.mjs with the WebAssembly core inside it."""
+def the_module(wasm=None):
+    """wingcg.mjs with the WebAssembly core inside it, or, without one, the module that takes
+    the core from wingcg.wasm beside it."""
     module = (WEB / "wingcg.mjs").read_text(encoding="utf-8")
-    if module.count("@WINGCG_WASM_BASE64@") != 1:
+    if module.count('"@WINGCG_WASM_BASE64@"') != 1:
         raise LayoutError("wingcg.mjs has no place for the WebAssembly module")
-    return module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
+    inlined = "null" if wasm is None else '"' + base64.b64encode(wasm).decode("ascii") + '"'
+    return module.replace('"@WINGCG_WASM_BASE64@"', inlined)
 
 
 def sri(data):
@@ -379,7 +384,9 @@ def build_site(ui_path, wasm, pictures, icons, version, screenshots):
     if "</style" in style.lower():
         raise LayoutError("an inlined text would end its element early")
     files = {
-        "wingcg.mjs": the_module(wasm).encode(),
+        # The core as a file of its own, which the browser compiles as it arrives.
+        "wingcg.mjs": the_module().encode(),
+        "wingcg.wasm": wasm,
         "page.mjs": (WEB / "page.mjs").read_bytes(),
         "install.js": (WEB / "install.js").read_bytes(),
     }
@@ -430,6 +437,8 @@ def build_site(ui_path, wasm, pictures, icons, version, screenshots):
         f'<link rel="icon" type="image/svg+xml" href="{SVG_ICON}">',
         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
         f'<link rel="apple-touch-icon" href="{TOUCH_ICON}">',
+        # Fetched beside the page's script, which imports it, rather than once that has come.
+        '<link rel="modulepreload" href="wingcg.mjs">',
         f"<style>{style}</style>",
     ]
     scripts = [

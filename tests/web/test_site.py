@@ -337,6 +337,17 @@ class InstallTest(SiteTestCase):
             "no box for R = -T offline")
         self.engine.element("boxOK").click()
 
+    def test_a_host_that_sends_the_core_as_another_type_still_calculates_and_keeps_it(self):
+        # Compiling while the core arrives takes application/wasm only: under any other type the
+        # module compiles it once it has come.
+        self.server.types[".wasm"] = "application/octet-stream"
+        self.open()
+        self.wait_for_control()
+        self.type_fields("30", "20", "15")
+        WebDriverWait(self.driver, PATIENCE).until(
+            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.assertFalse(self.driver.find_element(By.ID, "notice").is_displayed())
+
     def test_a_rebuilt_site_takes_over_on_the_next_load_without_reloading_the_open_page(self):
         old_cache = cache_of(SITE, self.server.url)
         self.open()
@@ -367,18 +378,18 @@ class InstallTest(SiteTestCase):
         self.assertEqual(self.caches(), [new_cache])
 
     def test_a_host_updated_by_halves_keeps_the_old_version_until_it_is_whole(self):
-        # The new page and worker beside the old module, as a host caught halfway through an
-        # upload serves them.
+        # The new page and worker beside the old calculation core, as a host caught halfway
+        # through an upload serves them.
         whole = rebuilt_site(self, "新版本", mark=b"2")
-        old_module = (pathlib.Path(SITE) / "wingcg.mjs").read_bytes()
-        new_module = (whole / "wingcg.mjs").read_bytes()
-        self.assertNotEqual(new_module, old_module)
+        old_core = (pathlib.Path(SITE) / "wingcg.wasm").read_bytes()
+        new_core = (whole / "wingcg.wasm").read_bytes()
+        self.assertNotEqual(new_core, old_core)
         self.open()
         self.wait_for_control()
         old_title, kept = self.title(), self.cached()
 
         half = {name: (whole / name).read_bytes() for name in ("index.html", "sw.js")}
-        self.server.folder = copied_site(self, replace=half | {"wingcg.mjs": old_module})
+        self.server.folder = copied_site(self, replace=half | {"wingcg.wasm": old_core})
         self.assertEqual(self.update(), "redundant", "a worker installed files of two builds")
         self.assertEqual(self.cached(), kept)
         self.open(reload=True)
@@ -387,7 +398,7 @@ class InstallTest(SiteTestCase):
         self.until(
             lambda d: d.element("LabelCG").text == "CG=14.7")
 
-        # Once the host is whole, a later check brings the new version, module and all.
+        # Once the host is whole, a later check brings the new version, core and all.
         self.server.folder = whole
         self.until(
             lambda d: self.update() != "redundant" and self.cached() != kept,
@@ -395,8 +406,10 @@ class InstallTest(SiteTestCase):
         self.open(reload=True)
         self.assertEqual(self.title(), "新版本")
         self.assertEqual(self.promised(
-            f"caches.match({json.dumps(self.server.url + 'wingcg.mjs')}).then((r) => r.text())"),
-            new_module.decode())
+            f"caches.match({json.dumps(self.server.url + 'wingcg.wasm')})"
+            ".then((r) => r.arrayBuffer()).then((b) => crypto.subtle.digest('SHA-256', b))"
+            ".then((d) => [...new Uint8Array(d)].map((x) => x.toString(16).padStart(2, '0'))"
+            ".join(''))"), hashlib.sha256(new_core).hexdigest())
 
     def test_a_failed_first_install_says_so_and_leaves_nothing_behind(self):
         missing = "icon-maskable-512.png"
