@@ -344,9 +344,8 @@ class InstallTest(SiteTestCase):
         self.open()
         self.wait_for_control()
         self.type_fields("30", "20", "15")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
-        self.assertFalse(self.driver.find_element(By.ID, "notice").is_displayed())
+        self.until(lambda d: d.element("LabelCG").text == "CG=14.7")
+        self.assertFalse(self.engine.element("notice").is_displayed())
 
     def test_a_rebuilt_site_takes_over_on_the_next_load_without_reloading_the_open_page(self):
         old_cache = cache_of(SITE, self.server.url)
