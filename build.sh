@@ -28,8 +28,10 @@ PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)
 # libraries, and the page generator.
 WEB_PACKAGES=(clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 python3)
-# Testing it: Node's test runner, and Chromium driven through its WebDriver.
-WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick)
+# Testing it: Node's test runner, Chromium and WebKitGTK driven through their WebDriver, and
+# Firefox through puppeteer-core, which the build installs with npm (see install_npm).
+WEB_TEST_PACKAGES=(nodejs chromium chromium-driver python3-selenium imagemagick firefox-esr
+    webkit2gtk-driver)
 # The Windows edition: the cross-compiler, GoogleTest's sources, the zip file and the setup, and
 # Wine on Xvfb with a window manager for its tests, with the font that stands in for SimSun.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest nsis zip wine wine64 fonts-wine xvfb
@@ -55,6 +57,12 @@ install_missing() {
         as_root apt-get update -qq
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
+}
+
+# npm, for the build's copy of puppeteer-core. A Node from elsewhere (NodeSource's) brings its
+# own npm, which Debian's npm package conflicts with: that is installed only when none is there.
+install_npm() {
+    command -v npm >/dev/null || install_missing npm
 }
 
 jobs=$(nproc)
@@ -110,6 +118,7 @@ test)
     install_missing "${RUN_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
         "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
         "${WINDOWS_PACKAGES[@]}"
+    install_npm
     echo "== the program alone, with no test framework installed or found =="
     cmake --preset app
     cmake --build --preset app -j "$jobs" --target wingcg

@@ -10,7 +10,8 @@
 //   wingdraw --icons MAIN.xpm GRIDS OUTDIR  writes the desktop icon at its other sizes:
 //       OUTDIR/wingcg-N.png for N = 16, 22, 24 and 48 from the grids drawn for those sizes,
 //       GRIDS/wingcg-N.xpm; for N = 64, 128 and 256 from the 32 x 32 grid MAIN.xpm, each pixel made
-//       a square block; and OUTDIR/wingcg.svg, the same grid as one rectangle per run of pixels.
+//       a square block; and OUTDIR/wingcg.svg, the same grid as one path per colour, a run of
+//       pixels at a time.
 //   wingdraw --ico MAIN.xpm GRIDS OUT.ico  writes the Windows program's icon: 16, 24 and 48 from
 //       GRIDS/wingcg-N.xpm and 64 from MAIN.xpm doubled, as 32-bit images with a mask; 32 from
 //       MAIN.xpm as a classic 16-colour image with a mask; 256 from MAIN.xpm enlarged eight times,
@@ -220,11 +221,13 @@ int WriteWebIcon(const char* xpmPath, std::string_view factorText, std::string_v
     return WritePng(icon, pngPath) ? 0 : 1;
 }
 
-// The grid as a picture of the same design at any size: one rectangle per run of equal opaque
-// pixels in a row, grouped by colour in the order the colours first appear. Crisp edges keep the
-// renderer from blending neighbouring squares when it scales.
+// The grid as a picture of the same design at any size: one path per colour, in the order the
+// colours first appear, drawing each run of equal opaque pixels in a row as a rectangle. A browser
+// styles and lays out each element of an SVG, so a few paths cost it far less than a rectangle
+// element per run. Crisp edges keep the renderer from blending neighbouring squares when it
+// scales.
 std::string Svg(const QImage& grid) {
-    std::vector<std::pair<QRgb, std::string>> groups;
+    std::vector<std::pair<QRgb, std::string>> paths;
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width();) {
             const QRgb pixel = grid.pixel(x, y);
@@ -233,15 +236,16 @@ std::string Svg(const QImage& grid) {
                 ++end;
             }
             if (qAlpha(pixel) != 0) {
-                auto group = groups.begin();
-                while (group != groups.end() && group->first != pixel) {
-                    ++group;
+                auto path = paths.begin();
+                while (path != paths.end() && path->first != pixel) {
+                    ++path;
                 }
-                if (group == groups.end()) {
-                    group = groups.insert(group, {pixel, {}});
+                if (path == paths.end()) {
+                    path = paths.insert(path, {pixel, {}});
                 }
-                group->second += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                                 "\" width=\"" + std::to_string(end - x) + "\" height=\"1\"/>\n";
+                const std::string w = std::to_string(end - x);
+                path->second +=
+                    "M" + std::to_string(x) + " " + std::to_string(y) + "h" + w + "v1h-" + w + "z";
             }
             x = end;
         }
@@ -252,8 +256,8 @@ std::string Svg(const QImage& grid) {
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
                       w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
                       "\" shape-rendering=\"crispEdges\">\n";
-    for (const auto& [colour, rects] : groups) {
-        svg += "<g fill=\"" + QColor(colour).name().toStdString() + "\">\n" + rects + "</g>\n";
+    for (const auto& [colour, runs] : paths) {
+        svg += "<path fill=\"" + QColor(colour).name().toStdString() + "\" d=\"" + runs + "\"/>\n";
     }
     return svg + "</svg>\n";
 }

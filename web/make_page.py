@@ -54,6 +54,8 @@ NOT_OFFLINE = ("此应用未能保存到本设备，离线时无法使用。"
                "The app could not be saved on this device, so it will not work offline.")
 # The page control's look: where its page sits inside it, as the desktop style draws it.
 PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM = 2, 24, 2, 2
+# The label that names the result: "推荐重心", standing above it on the drawing.
+RESULT_NAMED_BY = "Label2"
 
 
 class LayoutError(Exception):
@@ -108,9 +110,11 @@ def csp_hash(text):
 class Page:
     """Collects the markup and the style rules of the page as the layout is walked."""
 
-    def __init__(self, pictures):
+    def __init__(self, pictures, font_height):
         self.pictures = pictures  # the picture's address for 1, 2 and 3 device pixels per pixel
+        self.font_height = font_height  # the window font's, for components without their own
         self.styles = {}  # selector -> declarations, in the order the layout names them
+        self.phone = {}  # the same for a phone's screen
         self.fields = {}
         self.tab_order = []
 
@@ -119,6 +123,31 @@ class Page:
 
     def rules(self):
         return [rule(selector, declarations) for selector, declarations in self.styles.items()]
+
+    def phone_rules(self):
+        return [rule(selector, declarations) for selector, declarations in self.phone.items()]
+
+    def on_drawing(self, selector_name, component):
+        """On a phone, the component keeps its place on the drawing, which is fitted to the
+        width: its place and font in --u, the drawing's pixel at that width. A label's text
+        may run past its stored width, as an autosized label's does."""
+        x, y, w, h = placed(component)
+        font = component.font.height if component.font is not None else self.font_height
+        width = "auto" if component.class_name == "TLabel" else f"calc({w} * var(--u))"
+        self.phone[f"#{selector_name}"] = [
+            f"left: calc({x} * var(--u))", f"top: calc({y} * var(--u))", f"width: {width}",
+            f"height: calc({h} * var(--u))",
+            f"font-size: calc({font} * var(--u))", f"line-height: calc({font} * var(--u))"]
+
+    def copy(self, component, pad):
+        """A copy of what a field or the result shows, standing in its place on a phone's
+        drawing while the control itself is below it. Screen readers skip it."""
+        name = f"{component.name}Copy"
+        self.style(name, font_css(component.font, name) if component.font is not None else [])
+        self.on_drawing(name, component)
+        text = html.escape(component.caption)
+        return (f'{pad}<span id="{name}" class="copy" aria-hidden="true" '
+                f'data-copy-of="{component.name}">{text}</span>')
 
     def widget(self, layout, component, indent):
         kind, name, props = component.class_name, component.name, component.properties
@@ -138,31 +167,47 @@ class Page:
             if props.get("enabled", "true") != "true":
                 classes += " disabled"
             if name == "LabelCG":
-                # The result: read out politely whenever it changes.
-                return [f'{pad}<output id="{name}" class="{classes}" aria-live="polite">{caption}</output>']
+                # The result: read out politely whenever it changes, by the label above it. On
+                # a phone it stands large below the drawing, and a copy takes its place there.
+                if layout.find(RESULT_NAMED_BY).class_name != "TLabel":
+                    raise LayoutError(f"{name} has no label {RESULT_NAMED_BY} to be named by")
+                return [f'{pad}<output id="{name}" class="{classes}" aria-live="polite" '
+                        f'aria-labelledby="{RESULT_NAMED_BY}">{caption}</output>',
+                        self.copy(component, pad)]
+            if component.parent != layout.form.name:
+                self.on_drawing(name, component)
             return [f'{pad}<span id="{name}" class="{classes}">{caption}</span>']
         if kind == "TEdit":
             self.style(name, place(*placed(component)))
             label = html.escape(props.get("accessibleName", ""), quote=True)
             value = html.escape(component.caption, quote=True)
             handler = props.get("OnChange", "")
+            # The caption beside the field shows on a phone only; the window's drawing has its
+            # own labels, and the field is named by the same text either way.
             self.fields[name] = (
-                f'{pad}<input id="{name}" type="text" inputmode="text" value="{value}" '
+                f'{pad}<div class="field"><label class="caption" for="{name}">{label}</label>'
+                f'<input id="{name}" type="text" inputmode="text" value="{value}" '
                 f'maxlength="{FIELD_LENGTH}" '
                 f'aria-label="{label}" data-onchange="{html.escape(handler, quote=True)}" '
-                'autocomplete="off" autocapitalize="off" spellcheck="false">'
+                'autocomplete="off" autocapitalize="off" spellcheck="false"></div>'
             )
-            return [f"@field {name}"]  # placed in tab order once the whole layout is read
+            # placed in tab order once the whole layout is read
+            return [self.copy(component, pad), f"@field {name}"]
         if kind == "TImage":
             x, y, w, h = placed(component)
             self.style(name, place(x, y, w, h))
+            # On a phone the picture fills the page's width, and so sets the drawing's pixel.
+            self.phone[f"#{component.parent}"] = [f"--u: calc(100cqw / {w})"]
             one, two, three = self.pictures
             # One candidate per source, chosen by the screen's density: given a srcset of data:
             # URLs, Chromium takes the densest one whatever the screen, as if it were cached.
+            # Where it is a file, it is fetched first: it is the page's largest part, and the
+            # scripts are not needed to show it.
             return [
                 f'{pad}<picture><source media="(min-resolution: 2.5dppx)" srcset="{three} 3x">'
                 f'<source media="(min-resolution: 1.5dppx)" srcset="{two} 2x">'
-                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}"></picture>'
+                f'<img id="{name}" alt="" width="{w}" height="{h}" src="{one}" '
+                'fetchpriority="high"></picture>'
             ]
         if kind == "TPageControl":
             x, y, w, h = placed(component)
@@ -193,7 +238,17 @@ PICTURE_NAMES = ("wing-12.png", "wing-24.png", "wing-36.png")
 SITE_ICONS = {
     "icon-192.png": ("192x192", "any"),
     "icon-512.png": ("512x512", "any"),
+    "icon-maskable-192.png": ("192x192", "maskable"),
     "icon-maskable-512.png": ("512x512", "maskable"),
+}
+# Pictures of the app that an install dialog may show: the phone's form and the window's page.
+# They are made from the real page by tools/web-screenshots.py and committed; the worker does
+# not keep them, as only an install dialog ever asks for them.
+SCREENSHOTS = {
+    "screenshot-narrow.png": ("narrow", "重心计算工具：手机上的输入表格。"
+                              "On a phone: the drawing, the result and three large fields."),
+    "screenshot-wide.png": ("wide", "重心计算工具：桌面窗口的页面。"
+                            "On a wider screen: the window's page, the fields on the drawing."),
 }
 TOUCH_ICON = "apple-touch-icon.png"
 SVG_ICON = "wingcg.svg"
@@ -202,8 +257,7 @@ DESCRIPTION = ("计算后掠飞翼的推荐重心。"
 
 
 def lay_out(ui_path, pictures):
-    """The page from the layout file: its title, width, background colour, body lines and
-    style."""
+    """The page from the layout file: its title, background colour, body lines and style."""
     layout = storedlayout.read(ui_path)
     form = layout.form
     if form.font is None:
@@ -212,7 +266,7 @@ def lay_out(ui_path, pictures):
     width, height = form.rect.width, form.rect.height
     colour_value = colour(form.color or "clBtnFace", form.name)
 
-    page = Page(pictures)
+    page = Page(pictures, form.font.height)
     page.style("Form1", [f"width: {width}px", f"height: {height}px", f"background: {colour_value}"])
     page.style("Form1", font_css(form.font, form.name))
     body = []
@@ -224,17 +278,23 @@ def lay_out(ui_path, pictures):
     field_lines = iter(order)
     body = [page.fields[next(field_lines)] if line.startswith("@field ") else line for line in body]
     named = rule(":root", [f"--{name}: {value}" for name, value in COLOURS.items()])
+    # Screens narrower than the window, phones held upright, get the form for fingers. The
+    # screen's width alone decides, so that a keyboard that shortens the view never flips it.
+    phone_screen = f"(max-device-width: {width - 1}.98px)"
+    phone = (WEB / "phone.css").read_text(encoding="utf-8") + "\n".join(page.phone_rules())
     style = (named + "\n" + (WEB / "page.css").read_text(encoding="utf-8") +
-             "\n".join(page.rules()) + "\n")
-    return title, width, colour_value, body, style
+             "\n".join(page.rules()) + "\n" + f"@media {phone_screen} {{\n{phone}\n}}\n")
+    return title, colour_value, body, style
 
 
-def the_module(wasm):
-    """wingcg.mjs with the WebAssembly core inside it."""
+def the_module(wasm=None):
+    """wingcg.mjs with the WebAssembly core inside it, or, without one, the module that takes
+    the core from wingcg.wasm beside it."""
     module = (WEB / "wingcg.mjs").read_text(encoding="utf-8")
-    if module.count("@WINGCG_WASM_BASE64@") != 1:
+    if module.count('"@WINGCG_WASM_BASE64@"') != 1:
         raise LayoutError("wingcg.mjs has no place for the WebAssembly module")
-    return module.replace("@WINGCG_WASM_BASE64@", base64.b64encode(wasm).decode("ascii"))
+    inlined = "null" if wasm is None else '"' + base64.b64encode(wasm).decode("ascii") + '"'
+    return module.replace('"@WINGCG_WASM_BASE64@"', inlined)
 
 
 def sri(data):
@@ -242,23 +302,26 @@ def sri(data):
     return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
 
 
-def document(policy, title, width, head, body, scripts, notices=()):
+def document(policy, title, head, body, scripts, notices=()):
     return "\n".join([
         "<!DOCTYPE html>",
         '<html lang="zh-CN">',
         "<head>",
         '<meta charset="utf-8">',
         f'<meta http-equiv="Content-Security-Policy" content="{policy}">',
-        # A phone lays the page out at the window's width and shows it fitted to its screen;
-        # desktop browsers ignore this, so their zoom enlarges the page as it does any other.
-        f'<meta name="viewport" content="width={width}">',
+        # A phone lays the page out at its own width: the window's page where it fits, the
+        # form for fingers where it does not. Desktop browsers ignore this, so their zoom
+        # enlarges the page as it does any other.
+        '<meta name="viewport" content="width=device-width, initial-scale=1">',
         f"<title>{html.escape(title)}</title>",
         *head,
         "</head>",
         "<body>",
         f'<p id="notice" role="alert" hidden>{html.escape(NO_CALCULATION)}</p>',
         *notices,
-        '  <main id="Form1">',
+        # Busy until the page's module has taken the fields: typing is kept meanwhile, and the
+        # result follows it once the calculation runs.
+        '  <main id="Form1" aria-busy="true">',
         *body,
         "  </main>",
         '<dialog id="box" aria-labelledby="boxTitle" aria-describedby="boxText">',
@@ -275,7 +338,7 @@ def document(policy, title, width, head, body, scripts, notices=()):
 
 def build(ui_path, wasm, pictures, icon):
     """The single page, with everything inlined, and the module."""
-    title, width, _, body, style = lay_out(ui_path,
+    title, _, body, style = lay_out(ui_path,
                                            [data_url("image/png", p) for p in pictures])
     module = the_module(wasm)
     behaviour = (WEB / "page.mjs").read_text(encoding="utf-8")
@@ -300,26 +363,40 @@ def build(ui_path, wasm, pictures, icon):
         f"<style>{style}</style>",
     ]
     scripts = [f'<script type="module">{page_script}</script>']
-    return document(policy, title, width, head, body, scripts), module
+    return document(policy, title, head, body, scripts), module
 
 
-def build_site(ui_path, wasm, pictures, icons, version):
+def png_size(data):
+    """(width, height) from a PNG file's header."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise LayoutError("not a PNG file")
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
+def build_site(ui_path, wasm, pictures, icons, version, screenshots):
     """The installable web app: {file name: bytes}. The service worker's build is named after
     the version and a hash of every other file, so that any rebuilt site gets caches of its own,
     and it holds each file's hash, so that it installs no file of another build.
     """
-    title, width, colour, body, style = lay_out(ui_path, list(PICTURE_NAMES))
+    title, colour, body, style = lay_out(ui_path, list(PICTURE_NAMES))
     # What the first paint waits for, the style, stays inline as in the single page; the
     # scripts are files, cached by the service worker.
     if "</style" in style.lower():
         raise LayoutError("an inlined text would end its element early")
     files = {
-        "wingcg.mjs": the_module(wasm).encode(),
+        # The core as a file of its own, which the browser compiles as it arrives.
+        "wingcg.mjs": the_module().encode(),
+        "wingcg.wasm": wasm,
         "page.mjs": (WEB / "page.mjs").read_bytes(),
         "install.js": (WEB / "install.js").read_bytes(),
     }
     files.update(zip(PICTURE_NAMES, pictures))
     files.update(icons)
+    shots = []
+    for name, (form_factor, label) in SCREENSHOTS.items():
+        width, height = png_size(screenshots[name])
+        shots.append({"src": name, "sizes": f"{width}x{height}", "type": "image/png",
+                      "form_factor": form_factor, "label": label})
     manifest = {
         "name": title,
         "short_name": "wingcg",
@@ -334,6 +411,10 @@ def build_site(ui_path, wasm, pictures, icons, version):
         "icons": [{"src": name, "sizes": sizes, "type": "image/png", "purpose": purpose}
                   for name, (sizes, purpose) in SITE_ICONS.items()] +
                  [{"src": SVG_ICON, "sizes": "any", "type": "image/svg+xml", "purpose": "any"}],
+        # No "id": a relative one is resolved against the origin alone, so every copy on a host
+        # would share it. Without one the app is known by its start_url, resolved against the
+        # manifest's own address: the same across versions, another for a copy elsewhere.
+        "screenshots": shots,
     }
     files["manifest.webmanifest"] = (json.dumps(manifest, ensure_ascii=False, indent=2) +
                                      "\n").encode()
@@ -356,6 +437,8 @@ def build_site(ui_path, wasm, pictures, icons, version):
         f'<link rel="icon" type="image/svg+xml" href="{SVG_ICON}">',
         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
         f'<link rel="apple-touch-icon" href="{TOUCH_ICON}">',
+        # Fetched beside the page's script, which imports it, rather than once that has come.
+        '<link rel="modulepreload" href="wingcg.mjs">',
         f"<style>{style}</style>",
     ]
     scripts = [
@@ -364,7 +447,7 @@ def build_site(ui_path, wasm, pictures, icons, version):
         '<script src="install.js" defer></script>',
     ]
     notices = [f'<p id="offlineNotice" role="alert" hidden>{html.escape(NOT_OFFLINE)}</p>']
-    files["index.html"] = document(policy, title, width, head, body, scripts, notices).encode()
+    files["index.html"] = document(policy, title, head, body, scripts, notices).encode()
 
     digest = hashlib.sha256()
     for name in sorted(files):
@@ -378,6 +461,7 @@ def build_site(ui_path, wasm, pictures, icons, version):
     # The page is kept under the folder's address.
     listed = [["./", sri(files["index.html"])]] + [
         [name, sri(files[name])] for name in sorted(files) if name != "index.html"]
+    files.update(screenshots)
     worker = worker.replace('"@WINGCG_BUILD@"', json.dumps(build_name))
     worker = worker.replace("[/* @WINGCG_FILES@ */]", json.dumps(listed))
     files["sw.js"] = worker.encode()
@@ -391,7 +475,7 @@ def main():
     parser.add_argument("--pictures", type=pathlib.Path, nargs=3, required=True, metavar="PNG")
     parser.add_argument("--icon", type=pathlib.Path, default=ROOT / "resources" / "wingcg.png")
     parser.add_argument("--web-icons", type=pathlib.Path, default=ROOT / "resources" / "web",
-                        help="the folder of the web app's icons")
+                        help="the folder of the web app's icons and screenshots")
     parser.add_argument("--svg-icon", type=pathlib.Path,
                         default=ROOT / "resources" / "icons" / SVG_ICON)
     parser.add_argument("--version", required=True)
@@ -404,7 +488,8 @@ def main():
         icons = {name: (args.web_icons / name).read_bytes()
                  for name in [*SITE_ICONS, TOUCH_ICON]}
         icons[SVG_ICON] = args.svg_icon.read_bytes()
-        site = build_site(args.ui, wasm, pictures, icons, args.version)
+        screenshots = {name: (args.web_icons / name).read_bytes() for name in SCREENSHOTS}
+        site = build_site(args.ui, wasm, pictures, icons, args.version, screenshots)
     except (LayoutError, OSError, ValueError) as error:  # storedlayout's errors too
         print(f"make_page.py: {error}", file=sys.stderr)
         return 1

@@ -92,22 +92,79 @@ function putIn(edit, text, start, end, inputType) {
     edit.dispatchEvent(new InputEvent("input", { inputType, bubbles: true }));
 }
 
+// The Tab key, with or without Shift: WebKitGTK names Shift+Tab's key "Unidentified", while its
+// code is still "Tab".
+const isTab = (event) => event.key === "Tab" || event.code === "Tab";
+
 // The box has one button: Tab and Shift+Tab keep the focus on it, inside the box, rather than
 // leaving the page for the browser's own controls.
 box.addEventListener("keydown", (event) => {
-    if (event.key === "Tab") {
+    if (isTab(event)) {
         event.preventDefault();
         document.getElementById("boxOK").focus();
     }
 });
 
+// On a phone the drawing shows what the fields and the result hold, in their places there.
+const copies = [...document.querySelectorAll("[data-copy-of]")].map((copy) => [
+    copy, document.getElementById(copy.dataset.copyOf)]);
+
+function showCopies() {
+    for (const [copy, original] of copies) {
+        const text = original instanceof HTMLInputElement ? original.value : original.textContent;
+        if (copy.textContent !== text) {
+            copy.textContent = text;
+        }
+    }
+}
+
+// Whether the page shows the form for fingers: the style sheet says so, for the screen's width.
+const phoneLayout = () =>
+    getComputedStyle(document.getElementById("Form1")).getPropertyValue("--phone").trim() === "1";
+
+// A phone's keyboard: digits, and a key that goes on to the next field, then puts the keyboard
+// away. The window's fields keep the full keyboard, for signs and hexadecimal.
+function fitKeyboards() {
+    const phone = phoneLayout();
+    // As attributes: not every engine has the properties (WebKitGTK has no enterKeyHint).
+    edits.forEach((edit, i) => {
+        edit.setAttribute("inputmode", phone ? "numeric" : "text");
+        if (phone) {
+            edit.setAttribute("enterkeyhint", i + 1 < edits.length ? "next" : "done");
+        } else {
+            edit.removeAttribute("enterkeyhint");
+        }
+    });
+}
+
+// On a phone, Enter goes on to the next field, and in the last one puts the keyboard away. In
+// the window it does nothing in a field, as on the desktop.
+function enterGoesOn(event) {
+    if (event.key !== "Enter" || event.isComposing || !phoneLayout()) {
+        return;
+    }
+    event.preventDefault();
+    const next = edits[edits.indexOf(event.target) + 1];
+    if (next) {
+        next.focus();
+        next.select();
+    } else {
+        event.target.blur();
+    }
+}
+
 const handlers = { Edit1Change };
 for (const edit of edits) {
+    const handler = handlers[edit.dataset.onchange];
     edit.addEventListener("beforeinput", keepOneLine);
-    edit.addEventListener("input", handlers[edit.dataset.onchange]);
+    edit.addEventListener("input", (event) => {
+        handler(event);
+        showCopies();
+    });
+    edit.addEventListener("keydown", enterGoesOn);
     // Coming to a field with the keyboard selects its whole text, ready to be typed over.
     edit.addEventListener("keyup", (event) => {
-        if (event.key === "Tab") {
+        if (isTab(event)) {
             edit.select();
         }
     });
@@ -118,7 +175,12 @@ if (calculationError !== null) {
 // The fields may already hold text when the script starts (typed while the page loaded).
 const typingAlready = edits.includes(document.activeElement);
 Edit1Change({ target: typingAlready ? document.activeElement : null });
+showCopies();
+fitKeyboards();
+// A screen that turns may change the layout: the style sheet's change shows in its width.
+window.addEventListener("resize", fitKeyboards);
 // The first focus is on the page's tab, the first stop of the tab order, as in the window.
 if (!typingAlready) {
     document.querySelector('[role="tab"]')?.focus();
 }
+document.getElementById("Form1").removeAttribute("aria-busy");

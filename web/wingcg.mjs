@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // wingcg's calculation for browsers and Node: the same core as the desktop program, compiled to
-// WebAssembly and inlined below, so the module needs nothing beside itself.
+// WebAssembly. The module that stands alone has the core inlined below, so it needs nothing
+// beside itself (and a page opened from disk, which can fetch nothing, can use it); the web app's
+// has none inlined and takes the core from wingcg.wasm beside it instead, which the browser
+// compiles while it arrives, away from the page's main thread.
 //
 //   cgLabelText(r, s, t)  the result label's text for three field texts, e.g. "CG=14.7"; throws
 //                         an Error named "EZeroDivide" when R equals minus T
@@ -12,6 +15,7 @@
 //
 // Texts go to the core as UTF-8 with their exact length, so a NUL is a byte like any other.
 
+// The core as base64, or null where it is the file wingcg.wasm beside this module.
 const wasmBase64 = "@WINGCG_WASM_BASE64@";
 
 function decodeBase64(text) {
@@ -23,12 +27,35 @@ function decodeBase64(text) {
     return bytes;
 }
 
+async function instantiateCore() {
+    if (typeof WebAssembly !== "object") {
+        throw new Error("WebAssembly is not available");
+    }
+    if (wasmBase64 !== null) {
+        return WebAssembly.instantiate(decodeBase64(wasmBase64), {});
+    }
+    const file = new URL("wingcg.wasm", import.meta.url);
+    try {
+        return await WebAssembly.instantiateStreaming(fetch(file), {});
+    } catch (error) {
+        // A host that sends the file as another type than application/wasm: compiled whole.
+        if (!(error instanceof TypeError)) {
+            throw error;
+        }
+    }
+    const response = await fetch(file);
+    if (!response.ok) {
+        throw new Error(`${file}: ${response.status} ${response.statusText}`);
+    }
+    return WebAssembly.instantiate(await response.arrayBuffer(), {});
+}
+
 // The module imports nothing; _initialize sets up its C library once. Where WebAssembly is
 // missing or forbidden, the module still loads, so that a page can say why nothing is computed.
 let core = null;
 export let calculationError = null;
 try {
-    const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), {});
+    const { instance } = await instantiateCore();
     instance.exports._initialize();
     core = instance.exports;
 } catch (error) {

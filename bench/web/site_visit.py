@@ -32,6 +32,15 @@ CONTROLLED = ("const c = navigator.serviceWorker.controller;"
               " return c !== null && c.state === 'activated';")
 
 
+def first_visit(driver, server):
+    """(bytes, requests) the host sends a browser with nothing of the app yet, from opening the
+    page until its service worker has the whole app and controls it."""
+    sent, requests = server.sent, len(server.requests)
+    driver.get(server.url)
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(CONTROLLED))
+    return server.sent - sent, len(server.requests) - requests
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
@@ -43,11 +52,9 @@ def main():
     server = SiteServer(served_dir)
     driver = browser(offline=False)
     try:
-        driver.get(server.url)
-        WebDriverWait(driver, 30).until(lambda d: d.execute_script(CONTROLLED))
-        first_visit = server.sent
-        print(f"first visit: {first_visit} bytes in {len(server.requests)} requests "
-              f"({first_visit / 1024:.1f} KB); goal: at most {GOAL_BYTES // 1024} KB")
+        sent, requests = first_visit(driver, server)
+        print(f"first visit: {sent} bytes in {requests} requests "
+              f"({sent / 1024:.1f} KB); goal: at most {GOAL_BYTES // 1024} KB")
         requests = len(server.requests)
         # In blocks, each after one untimed navigation: going from a page of one origin to the
         # other's starts a renderer of its own, which a user coming back to the app does not pay

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -246,8 +247,9 @@ TEST(IconSet, GeneratorFailsOnAGridItCannotUse) {
     EXPECT_EQ(arttest::RunWingdraw({"--icons", WINGCG_ICON_XPM, grids, dir.Path()}), 1);
 }
 
-// Reads the scalable icon as any XML reader would and paints its rectangles pixel by pixel.
-TEST(ScalableIcon, IsThe32GridAsRectanglesOnA32By32ViewBox) {
+// Reads the scalable icon as any XML reader would and paints each path's runs pixel by pixel: a
+// move to the run's first pixel, then around it, one pixel high.
+TEST(ScalableIcon, IsThe32GridAsRunsOfPixelsOnA32By32ViewBox) {
     QFile file(QString::fromUtf8(scalableIcon));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -257,35 +259,34 @@ TEST(ScalableIcon, IsThe32GridAsRectanglesOnA32By32ViewBox) {
     EXPECT_EQ(xml.attributes().value("viewBox"), u"0 0 32 32");
     EXPECT_EQ(xml.attributes().value("shape-rendering"), u"crispEdges");
 
+    static const QRegularExpression run(R"(M(\d+) (\d+)h(\d+)v1h-(\d+)z)");
     QImage painted(32, 32, QImage::Format_ARGB32);
     painted.fill(0);
-    QString groupFill;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"g") {
-            groupFill.clear();
-        }
         if (!xml.isStartElement()) {
             continue;
         }
+        ASSERT_EQ(xml.name(), u"path");
         const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"g") {
-            groupFill = a.value("fill").toString();
-            continue;
-        }
-        ASSERT_EQ(xml.name(), u"rect");
-        const QColor fill(a.hasAttribute("fill") ? a.value("fill").toString() : groupFill);
-        ASSERT_TRUE(fill.isValid()) << "a rectangle without a colour";
-        const int x = a.value("x").toInt();
-        const int y = a.value("y").toInt();
-        const int w = a.value("width").toInt();
-        const int h = a.value("height").toInt();
-        ASSERT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= 32 && y + h <= 32)
-            << "rectangle " << x << "," << y << " " << w << " x " << h;
-        for (int py = y; py < y + h; ++py) {
+        const QColor fill(a.value("fill").toString());
+        ASSERT_TRUE(fill.isValid()) << "a path without a colour";
+        const QString d = a.value("d").toString();
+        ASSERT_FALSE(d.isEmpty());
+        for (qsizetype at = 0; at < d.size();) {
+            const QRegularExpressionMatch m =
+                run.match(d, at, QRegularExpression::NormalMatch,
+                          QRegularExpression::AnchorAtOffsetMatchOption);
+            ASSERT_TRUE(m.hasMatch()) << "not a run: " << d.mid(at, 24).toStdString();
+            const int x = m.captured(1).toInt();
+            const int y = m.captured(2).toInt();
+            const int w = m.captured(3).toInt();
+            ASSERT_EQ(m.captured(4).toInt(), w) << "a run that does not close at " << x << "," << y;
+            ASSERT_TRUE(x + w <= 32 && y < 32 && w > 0) << "run " << x << "," << y << " " << w;
             for (int px = x; px < x + w; ++px) {
-                painted.setPixel(px, py, fill.rgba());
+                painted.setPixel(px, y, fill.rgba());
             }
+            at = m.capturedEnd();
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();

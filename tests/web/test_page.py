@@ -3,14 +3,19 @@
 result follows real keystrokes, a division by zero is reported in one modal box that hands the
 focus back, Tab walks the fields, every label and field stands where the window's layout file
 puts it with its caption and accessible name, the picture is the committed bitmap pixel for pixel
-(and the 2x picture on a 2x screen), a narrow screen gets the whole form scaled to its width, and
-field text never becomes markup. No page may break its Content-Security-Policy or write to the
+(and the 2x picture on a 2x screen), and field text never becomes markup. A phone held upright
+gets a form for fingers, where everything the page does works too: large fields and result, the
+drawing fitted to the width, Enter going on from field to field, the result in view above the
+keyboard; the screen's width alone picks the layout. Screen readers get the fields' captions and
+the result's name in both. No page may break its Content-Security-Policy or write to the
 console. Screenshots of the typed page at 1x and 2x are kept to be looked at, in
 $WINGCG_SHOTS_DIR (default: the page's folder).
 
-Usage: /usr/bin/python3 test_page.py wingcg.html [unittest options]
+Usage: /usr/bin/python3 test_page.py ENGINE wingcg.html [unittest options]
+ENGINE is chromium, firefox or webkit (tests/web/engines.py); a case that needs what the
+engine's automation cannot do skips itself there.
 (tests/web/test_site.py runs the same checks on the installable web app, served over HTTP.)
-Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
+Exits with 77 (skipped) when the engine, its driver or Selenium is not installed.
 """
 
 import os
@@ -22,41 +27,37 @@ import urllib.parse
 
 SKIP = 77
 try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("skipped, not installed: Selenium (python3-selenium)", file=sys.stderr)
     sys.exit(SKIP)
 
 PAGE = None
+ENGINE = None  # the name of the engine the cases run in
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+import engines  # noqa: E402
 import storedlayout  # noqa: E402
+from engines import Unsupported  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 LAYOUT = storedlayout.read(ROOT / "ui" / "Unit1.ui")
 BITMAP = ROOT / "resources" / "wing.bmp"
 PICTURE_2X = ROOT / "resources" / "web" / "wing-24.png"
 SHOTS = None
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-         "--no-first-run", "--disable-extensions", "--disable-sync", "--disable-default-apps",
-         "--disable-component-update"]
 FIELDS = ("Edit1", "Edit2", "Edit3")
 # How far a box may stand from its place in the layout: text metrics differ between fonts.
 TOLERANCE = 3
 # A bound on waiting for the page to get somewhere, not a measure of its speed.
 PATIENCE = 15
 
-# Runs in every document before the page's own scripts. It records Content-Security-Policy
-# violations, counts the box's openings (however briefly it stays open), and notes the fields
-# that got their input handler: the module adds them last, once its WebAssembly core is running.
+# Runs in every document before the page's own scripts where the engine can run it so, else once
+# the page has loaded. It records Content-Security-Policy violations and counts the box's
+# openings, however briefly it stays open.
 WATCH = r"""
-const watch = (window.__wingcgWatch = { violations: [], boxOpenings: 0, handled: [] });
+if (!window.__wingcgWatch) {
+const watch = (window.__wingcgWatch = { violations: [], boxOpenings: 0 });
 document.addEventListener("securitypolicyviolation", (event) => {
     watch.violations.push(`${event.violatedDirective} ${event.blockedURI}`);
 });
@@ -67,14 +68,11 @@ new MutationObserver((records) => {
         }
     }
 }).observe(document, { subtree: true, attributeFilter: ["open"], attributeOldValue: true });
-const addEventListener = EventTarget.prototype.addEventListener;
-EventTarget.prototype.addEventListener = function (type, ...rest) {
-    if (type === "input" && this instanceof HTMLInputElement) {
-        watch.handled.push(this.id);
-    }
-    return addEventListener.call(this, type, ...rest);
-};
+}
 """
+# The page's module has taken the fields once the form is no longer busy.
+READY = ("const form = document.getElementById('Form1');"
+         " return form !== null && !form.hasAttribute('aria-busy');")
 
 
 def decode(data):
@@ -101,49 +99,50 @@ def candidates(srcsets, src):
     return found
 
 
-# The network emulated as gone.
-OFFLINE = {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+def watched(engine):
+    """Whether the engine runs WATCH before the page's scripts (else the tests run it after)."""
+    try:
+        engine.preload(WATCH)
+        return True
+    except Unsupported:
+        return False
 
 
-def watched_chromium():
-    """A headless Chromium with a profile of its own that keeps every console message and runs
-    WATCH in every document before the page's own scripts."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for flag in FLAGS:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
-    return driver
+def console(engine):
+    """What the engine's pages wrote to the console, or None where it cannot be read."""
+    try:
+        return engine.console()
+    except Unsupported:
+        return None
 
 
 class PageTestCase(unittest.TestCase):
-    """One Chromium per class with a fixed screen; the page opened afresh for every test and
+    """One browser per class with a fixed screen; the page opened afresh for every test and
     checked afterwards for policy violations and console output."""
 
     WIDTH, HEIGHT, DENSITY, MOBILE = 800, 600, 1, False
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = watched_chromium()
-        cls.addClassCleanup(cls.driver.quit)
-        if not PAGE.startswith("http"):
-            # A page opened from disk needs no network at all.
-            cls.driver.execute_cdp_cmd("Network.emulateNetworkConditions", OFFLINE)
+        cls.engine = engines.start(ENGINE)
+        cls.addClassCleanup(cls.engine.quit)
         cls.emulate(cls.WIDTH, cls.HEIGHT)
 
     @classmethod
     def emulate(cls, width, height):
-        # The window size flag leaves the viewport short by the headless window's frame; this
-        # gives the exact viewport, and the density the screenshots are taken at.
-        cls.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": cls.DENSITY,
-            "mobile": cls.MOBILE})
+        """A screen of that size; where the engine cannot change it under an open page, the
+        browser starts afresh and the page must be opened again."""
+        cls.engine.screen(width, height, cls.DENSITY, cls.MOBILE)
+        cls.preloaded = watched(cls.engine)
+        if not PAGE.startswith("http"):
+            # A page opened from disk needs no network at all.
+            try:
+                cls.engine.offline()
+            except Unsupported:
+                pass
 
     def setUp(self):
-        self.driver.get_log("browser")  # what earlier tests' pages wrote was checked by them
+        console(self.engine)  # what earlier tests' pages wrote was checked by them
         self.violations = None
         self.open()
 
@@ -154,11 +153,10 @@ class PageTestCase(unittest.TestCase):
             self.violations = []
         else:
             self.violations += self.page_violations()
-        self.driver.get(PAGE if PAGE.startswith("http") else pathlib.Path(PAGE).resolve().as_uri())
-        handled = "return window.__wingcgWatch.handled"
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: sorted(d.execute_script(handled)) == list(FIELDS),
-            "the page's module never added the fields' input handlers")
+        self.engine.open(PAGE if PAGE.startswith("http") else pathlib.Path(PAGE).resolve().as_uri())
+        if not self.preloaded:
+            self.js(WATCH)
+        wait_for(lambda: self.js(READY), PATIENCE, "the page's module to take the fields")
 
     def page_violations(self):
         return self.js("return window.__wingcgWatch ? window.__wingcgWatch.violations : []")
@@ -166,13 +164,20 @@ class PageTestCase(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(self.violations + self.page_violations(), [],
                          "Content-Security-Policy violations")
-        self.assertEqual(self.driver.get_log("browser"), [], "console output")
+        self.assertIn(console(self.engine), ([], None), "console output")
+
+    def needs(self, action, *args):
+        """The engine's action, or the test skipped where the engine cannot do it."""
+        try:
+            return action(*args)
+        except Unsupported as gap:
+            self.skipTest(f"{self.engine.name} cannot do this: {gap}")
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.engine.js(script, *args)
 
     def element(self, name):
-        return self.driver.find_element(By.ID, name)
+        return self.engine.element(name)
 
     def caption(self):
         return self.element("LabelCG").text
@@ -188,12 +193,14 @@ class PageTestCase(unittest.TestCase):
         self.element(name).send_keys(Keys.CONTROL + "a", Keys.NULL, text)
 
     def hide_all_but_picture(self):
+        # Taken out of the layout, not just made invisible: WebKitGTK then repaints their
+        # glyphs' edges outside their boxes too.
         self.js("for (const e of document.querySelectorAll('#Form1 .label, #Form1 input'))"
-                " e.style.visibility = 'hidden';")
+                " e.style.display = 'none';")
 
     def keep_page_shot(self, name):
         path = SHOTS / name
-        path.write_bytes(self.driver.get_screenshot_as_png())
+        path.write_bytes(self.engine.screenshot())
         print(f"\n  page screenshot: {path}", file=sys.stderr)
 
     def assert_picture_shown(self, density, picture):
@@ -205,10 +212,11 @@ class PageTestCase(unittest.TestCase):
             return [[...sources, image].map((e) => e.srcset || ""), image.src];""", image))
         self.assertEqual(sorted(offered), ["1x", "2x", "3x"])
         current = self.js("return arguments[0].currentSrc", image)
-        base = self.driver.current_url  # a served page offers its pictures by relative URL
+        base = self.js("return location.href")  # a served page offers its pictures by relative URL
         shown = [name for name, url in offered.items()
                  if urllib.parse.urljoin(base, url) == current] or [current[:60]]
         self.assertEqual(shown, [f"{density}x"], "the picture shown is not the one for the screen")
+        with_labels = self.engine.screenshot()
         self.hide_all_but_picture()
         box = self.js("return arguments[0].getBoundingClientRect().toJSON()", image)
         width, height, expected = decode(picture.read_bytes())
@@ -216,7 +224,10 @@ class PageTestCase(unittest.TestCase):
         self.assertEqual((left % 1, top % 1, box["width"] * density, box["height"] * density),
                          (0, 0, width, height), "the picture is not on whole screen pixels")
         left, top = int(left), int(top)
-        shot_width, _, shot = decode(self.driver.get_screenshot_as_png())
+        # Some engines hand over a picture of the screen some frames late.
+        without = wait_for(lambda: (lambda shot: shot != with_labels and shot)(
+            self.engine.screenshot()), PATIENCE, "the labels to leave the screen")
+        shot_width, _, shot = decode(without)
         row = 3 * width
         shown = b"".join(shot[3 * ((top + y) * shot_width + left):][:row] for y in range(height))
         self.assertEqual(len(shown), len(expected))
@@ -225,12 +236,17 @@ class PageTestCase(unittest.TestCase):
         self.assertEqual(len(wrong), 0, f"pixels differ from {picture.name}, the first at {first}")
 
 
-class PageTest(PageTestCase):
+class Behaviour:
+    """What the page does, whichever layout the screen gets: the cases run in the window's
+    layout and in the phone's."""
+
+    SHOT = "page-1x.png"
+
     def test_typed_dimensions_give_the_centre_of_gravity(self):
         self.assertEqual(self.caption(), "CG=?")
         self.type_fields("30", "20", "15")
         self.assertEqual(self.caption(), "CG=14.7")
-        self.keep_page_shot("page-1x.png")
+        self.keep_page_shot(self.SHOT)
 
     def test_no_notice_where_the_calculation_runs(self):
         self.assertFalse(self.element("notice").is_displayed())
@@ -267,15 +283,14 @@ class PageTest(PageTestCase):
                 self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
                 self.assertEqual(self.element("boxTitle").text, "wingcg")
                 self.assertEqual(self.element("boxText").text, "Floating point division by zero.")
-                buttons = box.find_elements(By.TAG_NAME, "button")
-                self.assertEqual([b.text for b in buttons], ["OK"])
-                self.assertEqual(buttons[0].get_attribute("id"), "boxOK")
+                buttons = self.js("return [...arguments[0].querySelectorAll('button')]"
+                                  ".map((b) => [b.id, b.textContent])", box)
+                self.assertEqual(buttons, [["boxOK", "OK"]])
                 self.assertEqual(self.caption(), before)
 
-                buttons[0].click()
-                WebDriverWait(self.driver, PATIENCE).until(
-                    lambda d: d.execute_script("return document.activeElement.id") == last_field,
-                    f"the focus did not come back to {last_field}")
+                self.element("boxOK").click()
+                wait_for(lambda: self.js("return document.activeElement.id") == last_field,
+                         PATIENCE, f"the focus to come back to {last_field}")
                 self.assertFalse(self.js("return arguments[0].open", box))
                 self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
                 self.assertEqual(self.caption(), before)
@@ -288,13 +303,12 @@ class PageTest(PageTestCase):
         active = "return document.activeElement.id"
         for keys in (Keys.TAB, Keys.SHIFT + Keys.TAB, Keys.TAB + Keys.TAB):
             with self.subTest(keys=keys):
-                self.driver.switch_to.active_element.send_keys(keys)
+                self.engine.press(keys)
                 self.assertEqual(self.js(active), "boxOK")
         # Enter on the button the focus kept closes the box and hands the focus back.
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: not d.execute_script("return document.getElementById('box').open"),
-            "Enter did not close the box")
+        self.engine.press(Keys.ENTER)
+        wait_for(lambda: not self.js("return document.getElementById('box').open"),
+                 PATIENCE, "Enter to close the box")
         self.assertEqual(self.js(active), "Edit3")
         self.assertEqual(self.js("return window.__wingcgWatch.boxOpenings"), 1)
 
@@ -308,12 +322,8 @@ class PageTest(PageTestCase):
                 self.type_fields("30", "20", "15")
                 self.element(start).click()
                 for expected in order:
-                    chain = ActionChains(self.driver)
-                    if keys == "Shift+Tab":
-                        chain.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT)
-                    else:
-                        chain.send_keys(Keys.TAB)
-                    chain.perform()
+                    self.engine.press(*((Keys.SHIFT, Keys.TAB) if keys == "Shift+Tab"
+                                        else (Keys.TAB,)))
                     focused = self.js("const e = document.activeElement;"
                                       " return [e.id, e.selectionStart, e.selectionEnd, e.value]")
                     self.assertEqual(focused[0], expected)
@@ -322,60 +332,13 @@ class PageTest(PageTestCase):
 
     def test_the_tab_has_the_first_focus_and_leads_to_the_fields(self):
         self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
-        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.engine.press(Keys.TAB)
         self.assertEqual(self.js("return document.activeElement.id"), "Edit1")
-        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
-            Keys.SHIFT).perform()
+        self.engine.press(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.js("return document.activeElement.id"), "TabSheet1Tab")
 
-    def test_colours_are_the_desktop_colour_tables(self):
-        sys.path.insert(0, str(ROOT / "web"))
-        from make_page import colour_table
-        table = colour_table(ROOT / "platform" / "ColorTable.h")
-
-        def rgb(name):
-            value = table[name]
-            return "rgb(%d, %d, %d)" % tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
-
-        # (an element, its colour property, the layout's colour name for it)
-        cases = [("body", "backgroundColor", "clBtnFace"),
-                 ("#TabSheet1", "backgroundColor", "clBtnFace"),
-                 ("#Edit1", "backgroundColor", "clWindow"),
-                 ("#Edit1", "color", "clWindowText"),
-                 ("#Label3", "color", "clBlue")]
-        for selector, prop_name, colour in cases:
-            with self.subTest(element=selector, property=prop_name):
-                shown = self.js("return getComputedStyle(document.querySelector(arguments[0]))"
-                                "[arguments[1]]", selector, prop_name)
-                self.assertEqual(shown, rgb(colour))
-
-    def test_fields_have_no_inner_margins(self):
-        for name in FIELDS:
-            with self.subTest(field=name):
-                padding = self.js("const s = getComputedStyle(document.getElementById("
-                                  "arguments[0])); return [s.paddingLeft, s.paddingRight,"
-                                  " s.paddingTop, s.paddingBottom]", name)
-                self.assertEqual(padding, ["0px"] * 4)
-
-    def test_boxes_stand_where_the_layout_puts_them(self):
-        placed = [c for c in LAYOUT.components
-                  if c.class_name in ("TPageControl", "TLabel", "TEdit", "TImage")]
-        self.assertEqual(
-            sorted(self.js("return [...document.querySelectorAll('.label')].map((e) => e.id)")),
-            sorted(c.name for c in placed if c.class_name == "TLabel"))
-        for component in placed:
-            with self.subTest(widget=component.name):
-                shown = self.js("""
-                    const e = document.getElementById(arguments[0]), p = e.offsetParent;
-                    const r = e.getBoundingClientRect(), q = p.getBoundingClientRect();
-                    return [p.id, r.left - q.left, r.top - q.top, r.width, r.height];
-                    """, component.name)
-                self.assertEqual(shown[0], component.parent)
-                for edge, value, expected in zip("xywh", shown[1:], component.rect):
-                    self.assertLessEqual(abs(value - expected), TOLERANCE, f"{edge}: {shown[1:]}")
-
     def test_texts_and_names_come_from_the_layout(self):
-        self.assertEqual(self.driver.title, LAYOUT.form.properties["windowTitle"])
+        self.assertEqual(self.js("return document.title"), LAYOUT.form.properties["windowTitle"])
         self.assertEqual(self.element("TabSheet1Tab").text,
                          LAYOUT.find("TabSheet1").properties["title"])
         self.assertEqual(self.js("return document.documentElement.lang"), "zh-CN")
@@ -390,27 +353,7 @@ class PageTest(PageTestCase):
                     self.assertEqual(self.element(name).get_attribute("aria-label"),
                                      component.properties["accessibleName"])
         # The exit button has no place on a page: a page is closed with its tab.
-        self.assertEqual(self.element("Form1").find_elements(By.TAG_NAME, "button"), [])
-
-    def test_fields_take_any_text_and_keep_it_text(self):
-        for name in FIELDS:
-            with self.subTest(field=name):
-                field = self.element(name)
-                self.assertEqual((field.tag_name, field.get_attribute("type"),
-                                  field.get_attribute("inputmode")), ("input", "text", "text"))
-        for markup in ("<b>1</b>", '<img src="x" onerror="alert(1)">'):
-            with self.subTest(markup=markup):
-                self.open()
-                count = "return document.getElementsByTagName('*').length"
-                before = self.js(count)
-                self.js("""
-                    for (const e of document.querySelectorAll('#Form1 input')) {
-                        e.value = arguments[0];
-                        e.dispatchEvent(new Event('input', { bubbles: true }));
-                    }""", markup)
-                self.assertEqual(self.js(count), before)
-                self.assertEqual(self.caption(), "CG=?")
-                self.assertEqual(self.element("Edit1").get_attribute("value"), markup)
+        self.assertEqual(self.js("return document.querySelectorAll('#Form1 button').length"), 0)
 
     def test_pasted_text_goes_in_up_to_its_first_control_character(self):
         # (the clipboard's text, R before the paste with "|" for the caret, R after it, the
@@ -474,7 +417,7 @@ class PageTest(PageTestCase):
                    document.body.append(copy);
                    copy.focus();
                    copy.select();""")
-        self.driver.switch_to.active_element.send_keys(Keys.CONTROL + "c")
+        self.engine.press(Keys.CONTROL, "c")
         self.element("Edit1").send_keys(Keys.CONTROL + "a", Keys.NULL, Keys.CONTROL + "v")
         shown = ("return [document.activeElement.id, document.getElementById('LabelCG')"
                  ".textContent, ...['Edit1', 'Edit2', 'Edit3'].map((id) =>"
@@ -485,8 +428,7 @@ class PageTest(PageTestCase):
         for keys, expected in ((("z",), ["Edit1", "CG=14.7", "30", "20", "15"]),
                                (("y",), pasted)):
             with self.subTest(keys="Ctrl+" + keys[0].upper()):
-                ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(*keys).key_up(
-                    Keys.CONTROL).perform()
+                self.engine.press(Keys.CONTROL, *keys)
                 self.assertEqual(self.js(shown), expected)
 
     def test_fields_hold_at_most_32767_characters_however_text_comes_in(self):
@@ -520,8 +462,109 @@ class PageTest(PageTestCase):
         for name in FIELDS:
             self.assertEqual(self.element(name).get_attribute("maxlength"), str(limit))
 
+
+    def test_screen_readers_name_the_fields_and_the_result(self):
+        self.type_fields("30", "20", "15")
+        self.needs(self.engine.accessible, "Edit1")
+        # (the element, its role, name and live setting as a screen reader gets them)
+        cases = [("Edit1", "textbox", "中心长度 R=", None),
+                 ("Edit2", "textbox", "后掠长度 S=", None),
+                 ("Edit3", "textbox", "翼尖长度 T=", None),
+                 ("LabelCG", "status", "推荐重心", "polite")]
+        for element, role, name, live in cases:
+            with self.subTest(element=element):
+                self.assertEqual(self.needs(self.engine.accessible, element),
+                                 {"role": role, "name": name, "live": live})
+        # The drawing's copies of the values are not read a second time.
+        copies = self.js("return [...document.querySelectorAll('[data-copy-of]')].map(e => e.id)")
+        self.assertEqual(sorted(copies), ["Edit1Copy", "Edit2Copy", "Edit3Copy", "LabelCGCopy"])
+        for copy in copies:
+            with self.subTest(copy=copy):
+                self.assertIsNone(self.engine.accessible(copy), f"{copy} is read out")
+        ids = self.js("return [...document.querySelectorAll('[id]')].map(e => e.id)")
+        self.assertEqual(len(ids), len(set(ids)), "an id stands on two elements")
+        self.assertEqual(self.js("return document.querySelectorAll('[aria-live]').length"), 1)
+
+
+class PageTest(Behaviour, PageTestCase):
+    def test_colours_are_the_desktop_colour_tables(self):
+        sys.path.insert(0, str(ROOT / "web"))
+        from make_page import colour_table
+        table = colour_table(ROOT / "platform" / "ColorTable.h")
+
+        def rgb(name):
+            value = table[name]
+            return "rgb(%d, %d, %d)" % tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
+
+        # (an element, its colour property, the layout's colour name for it)
+        cases = [("body", "backgroundColor", "clBtnFace"),
+                 ("#TabSheet1", "backgroundColor", "clBtnFace"),
+                 ("#Edit1", "backgroundColor", "clWindow"),
+                 ("#Edit1", "color", "clWindowText"),
+                 ("#Label3", "color", "clBlue")]
+        for selector, prop_name, colour in cases:
+            with self.subTest(element=selector, property=prop_name):
+                shown = self.js("return getComputedStyle(document.querySelector(arguments[0]))"
+                                "[arguments[1]]", selector, prop_name)
+                self.assertEqual(shown, rgb(colour))
+
+    def test_fields_have_no_inner_margins(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                padding = self.js("const s = getComputedStyle(document.getElementById("
+                                  "arguments[0])); return [s.paddingLeft, s.paddingRight,"
+                                  " s.paddingTop, s.paddingBottom]", name)
+                self.assertEqual(padding, ["0px"] * 4)
+
+    def test_boxes_stand_where_the_layout_puts_them(self):
+        placed = [c for c in LAYOUT.components
+                  if c.class_name in ("TPageControl", "TLabel", "TEdit", "TImage")]
+        self.assertEqual(
+            sorted(self.js("return [...document.querySelectorAll('.label')].map((e) => e.id)")),
+            sorted(c.name for c in placed if c.class_name == "TLabel"))
+        for component in placed:
+            with self.subTest(widget=component.name):
+                shown = self.js("""
+                    const e = document.getElementById(arguments[0]), p = e.offsetParent;
+                    const r = e.getBoundingClientRect(), q = p.getBoundingClientRect();
+                    return [p.id, r.left - q.left, r.top - q.top, r.width, r.height];
+                    """, component.name)
+                self.assertEqual(shown[0], component.parent)
+                for edge, value, expected in zip("xywh", shown[1:], component.rect):
+                    self.assertLessEqual(abs(value - expected), TOLERANCE, f"{edge}: {shown[1:]}")
+
+    def test_fields_take_any_text_and_keep_it_text(self):
+        for name in FIELDS:
+            with self.subTest(field=name):
+                field = self.element(name)
+                self.assertEqual((field.tag_name, field.get_attribute("type"),
+                                  field.get_attribute("inputmode"),
+                                  field.get_attribute("enterkeyhint")),
+                                 ("input", "text", "text", None))
+        for markup in ("<b>1</b>", '<img src="x" onerror="alert(1)">'):
+            with self.subTest(markup=markup):
+                self.open()
+                count = "return document.getElementsByTagName('*').length"
+                before = self.js(count)
+                self.js("""
+                    for (const e of document.querySelectorAll('#Form1 input')) {
+                        e.value = arguments[0];
+                        e.dispatchEvent(new Event('input', { bubbles: true }));
+                    }""", markup)
+                self.assertEqual(self.js(count), before)
+                self.assertEqual(self.caption(), "CG=?")
+                self.assertEqual(self.element("Edit1").get_attribute("value"), markup)
+
     def test_picture_is_the_bitmap_at_density_1(self):
         self.assert_picture_shown(1, BITMAP)
+
+    def test_enter_does_nothing_in_a_field(self):
+        self.type_fields("30", "20", "15")
+        for name in FIELDS:
+            with self.subTest(field=name):
+                self.element(name).send_keys(Keys.ENTER)
+                self.assertEqual(self.js("return document.activeElement.id"), name)
+        self.assertEqual(self.caption(), "CG=14.7")
 
 
 class DenseScreenTest(PageTestCase):
@@ -537,35 +580,143 @@ class DenseScreenTest(PageTestCase):
         self.keep_page_shot("page-2x.png")
 
 
-class NarrowScreenTest(PageTestCase):
-    WIDTH, HEIGHT, DENSITY, MOBILE = 360, 640, 2, True
+class PhoneTest(Behaviour, PageTestCase):
+    """A phone held upright (390 x 844, three device pixels to the pixel): the page becomes a form
+    for fingers, and everything the page does works there as in the window."""
 
-    def test_phone_shows_the_whole_form_fitted_to_its_width(self):
+    WIDTH, HEIGHT, DENSITY, MOBILE = 390, 844, 3, True
+    SHOT = "page-phone.png"
+    # What fingers and eyes need, in pixels as the user sees them: a tap target, the text a
+    # field's focus lands on (less makes iOS zoom in), and the result.
+    TARGET, FIELD_TEXT, RESULT_TEXT = 44, 16, 20
+
+    def seen(self, selector):
+        """An element's box and font size as the user sees them: times the page's scale."""
+        return self.js("""
+            const e = document.querySelector(arguments[0]), r = e.getBoundingClientRect();
+            const k = visualViewport.scale;
+            return {left: r.left * k, top: r.top * k, right: r.right * k, bottom: r.bottom * k,
+                    width: r.width * k, height: r.height * k,
+                    font: parseFloat(getComputedStyle(e).fontSize) * k,
+                    shown: getComputedStyle(e).display !== 'none' && r.width > 0};""", selector)
+
+    def layout_is_phone(self):
+        return self.js("return getComputedStyle(document.getElementById('Form1'))"
+                       ".getPropertyValue('--phone').trim() === '1'")
+
+    def test_fields_and_result_are_sized_for_fingers_and_eyes(self):
+        self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
+        for width, height in ((390, 844), (320, 568)):
+            with self.subTest(screen=f"{width}x{height}"):
+                self.emulate(width, height)
+                self.open()
+                self.type_fields("30", "20", "15")
+                for name, hint in zip(FIELDS, ("next", "next", "done")):
+                    field = self.seen(f"#{name}")
+                    self.assertGreaterEqual(min(field["width"], field["height"]), self.TARGET,
+                                            (name, field))
+                    self.assertGreaterEqual(field["font"], self.FIELD_TEXT, (name, field))
+                    self.assertEqual([self.element(name).get_attribute(a)
+                                      for a in ("inputmode", "enterkeyhint")], ["numeric", hint])
+                    caption = self.js("return document.querySelector('label[for=' +"
+                                      " arguments[0] + ']').textContent", name)
+                    self.assertEqual(caption, self.element(name).get_attribute("aria-label"))
+                result = self.seen("#LabelCG")
+                self.assertGreaterEqual(min(result["font"], result["height"]), self.RESULT_TEXT,
+                                        result)
+                self.assertEqual(self.caption(), "CG=14.7")
+                # Nothing reaches past the edge of the view.
+                self.assertLessEqual(*self.js("const root = document.documentElement;"
+                                              " return [root.scrollWidth, root.clientWidth]"))
+
+    def test_the_drawing_fits_the_width_with_its_labels_and_copies_in_place(self):
+        self.type_fields("30", "20", "15")
+        picture = self.seen("#Image1")
+        self.assertLessEqual(picture["right"], self.WIDTH)
+        self.assertAlmostEqual(picture["width"] / picture["height"], 636 / 318, places=2)
+        scale = picture["width"] / LAYOUT.find("Image1").rect.width
+        on_drawing = [(c.name, c.rect) for c in LAYOUT.components
+                      if c.parent == "TabSheet1" and c.class_name == "TLabel" and
+                      c.name != "LabelCG"]
+        on_drawing += [(f"{c.name}Copy", c.rect) for c in LAYOUT.components
+                       if c.class_name == "TEdit" or c.name == "LabelCG"]
+        for name, (x, y, _, _) in on_drawing:
+            with self.subTest(on_drawing=name):
+                shown = self.seen(f"#{name}")
+                self.assertTrue(shown["shown"], name)
+                self.assertAlmostEqual(shown["left"] - picture["left"], x * scale, delta=1)
+                self.assertAlmostEqual(shown["top"] - picture["top"], y * scale, delta=1)
+        copies = {name: self.element(f"{name}Copy").get_attribute("textContent")
+                  for name in (*FIELDS, "LabelCG")}
+        self.assertEqual(copies, {"Edit1": "30", "Edit2": "20", "Edit3": "15",
+                                  "LabelCG": "CG=14.7"})
+        # The tab's caption, the unit note and the address line stay in sight.
+        for name in ("TabSheet1Tab", "Label9", "Label1"):
+            with self.subTest(visible=name):
+                shown = self.seen(f"#{name}")
+                self.assertTrue(shown["shown"] and self.element(name).is_displayed(), name)
+                self.assertLessEqual(shown["right"], self.WIDTH, name)
+
+    def test_enter_goes_on_to_the_next_field_and_then_puts_the_keyboard_away(self):
+        self.type_fields("30", "20", "15")
+        self.element("Edit1").click()
+        focused = ("const e = document.activeElement;"
+                   " return [e.id, e.selectionStart, e.selectionEnd]")
+        for expected in (["Edit2", 0, 2], ["Edit3", 0, 2], ["", None, None]):
+            with self.subTest(to=expected[0] or "no field"):
+                self.engine.press(Keys.ENTER)
+                shown = self.js(focused)
+                if expected[0]:
+                    self.assertEqual(shown, expected)
+                else:
+                    self.assertNotIn(shown[0], FIELDS)
+        self.assertEqual(self.caption(), "CG=14.7")
+
+    def test_result_and_field_stay_in_view_above_the_keyboard(self):
+        # The space a phone leaves above its keyboard; the screen stays a phone's.
+        self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
+        self.emulate(390, 464)
+        self.open()
+        self.type_fields("30", "20", "15")
+        for name in FIELDS:
+            with self.subTest(field=name):
+                self.element(name).click()
+                self.assertEqual(self.js("return document.activeElement.id"), name)
+                view = self.js("return [visualViewport.offsetTop, visualViewport.height,"
+                               " visualViewport.scale]")
+                top, bottom = view[0] * view[2], (view[0] + view[1]) * view[2]
+                for shown_name in (name, "LabelCG"):
+                    shown = self.seen(f"#{shown_name}")
+                    self.assertGreaterEqual(shown["top"], top, (shown_name, shown, view))
+                    self.assertLessEqual(shown["bottom"], bottom, (shown_name, shown, view))
+
+    def test_the_screen_width_alone_picks_the_layout(self):
         self.addCleanup(self.emulate, self.WIDTH, self.HEIGHT)
         form_width = LAYOUT.form.rect.width
-        # (screen width, whether the page is opened at that width or the screen turns later)
-        for width, reopen in ((360, True), (320, True), (412, False)):
-            with self.subTest(width=width, reopen=reopen):
-                if not reopen:
-                    self.emulate(self.WIDTH * 3, self.HEIGHT)
+        # (screen, whether the phone's layout shows); where the engine can, the page stays open
+        # as the screen shortens (as under a keyboard) and turns.
+        cases = [((390, 300), True), ((844, 390), False), ((390, 844), True),
+                 ((form_width, 390), False)]
+        live = self.engine.screen_keeps_page
+        self.type_fields("30", "20", "15")
+        for screen, phone in cases:
+            with self.subTest(screen=screen, page_kept=live):
+                self.emulate(*screen)
+                if not live:
                     self.open()
-                self.emulate(width, self.HEIGHT)
-                if reopen:
-                    self.open()
-                self.driver.execute_async_script(
-                    "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
-                shown = self.js("""
-                    const r = document.getElementById('Form1').getBoundingClientRect();
-                    const root = document.documentElement;
-                    return [r.left, r.width, root.scrollWidth, root.clientWidth,
-                            visualViewport.scale, visualViewport.width];""")
-                left, laid_out, scroll_width, client_width, scale, seen = shown
-                # Laid out at the window's width, and shown whole, scaled to the screen.
-                self.assertEqual((left, laid_out, client_width), (0, form_width, form_width))
-                # (At some scales the layout's rounding leaves one pixel over.)
-                self.assertLessEqual(scroll_width, client_width + 1, shown)
-                self.assertAlmostEqual(scale, width / form_width, places=2, msg=shown)
-                self.assertAlmostEqual(seen, form_width, delta=1, msg=shown)
+                    self.type_fields("30", "20", "15")
+                wait_for(lambda: self.layout_is_phone() == phone and
+                         self.element("Edit1").get_attribute("inputmode") ==
+                         ("numeric" if phone else "text"),
+                         PATIENCE, "the layout and the keyboard to follow the screen")
+                field = self.seen("#Edit1")
+                if phone:
+                    self.assertGreaterEqual(field["height"], self.TARGET)
+                else:
+                    self.assertEqual((field["width"], field["height"]),
+                                     tuple(LAYOUT.find("Edit1").rect[2:]))
+                    self.assertEqual(self.seen("#Form1")["width"], form_width)
+                self.assertEqual(self.caption(), "CG=14.7")
 
 
 class ZoomTest(PageTestCase):
@@ -576,9 +727,8 @@ class ZoomTest(PageTestCase):
         form_width = LAYOUT.form.rect.width
         for zoom in (1.5, 2, 3, 4):
             with self.subTest(zoom=zoom):
-                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": int(1280 / zoom), "height": int(800 / zoom),
-                    "deviceScaleFactor": zoom, "mobile": False})
+                # The screen keeps its size: zoom does not make it a phone's.
+                self.needs(self.engine.zoom, zoom, 1280, 800)
                 self.open()
                 shown = self.js("""
                     const r = document.getElementById('Form1').getBoundingClientRect();
@@ -599,8 +749,10 @@ class NoWebAssemblyTest(PageTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": "delete globalThis.WebAssembly;"})
+        try:
+            cls.engine.preload("delete globalThis.WebAssembly;")
+        except Unsupported as gap:
+            raise unittest.SkipTest(f"{cls.engine.name} cannot do this: {gap}")
 
     def test_a_notice_says_so_in_both_languages_and_the_fields_stay_usable(self):
         notice = self.element("notice")
@@ -617,11 +769,11 @@ class NoWebAssemblyTest(PageTestCase):
 
 
 if __name__ == "__main__":
-    missing = [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
+    ENGINE, PAGE = sys.argv.pop(1), sys.argv.pop(1)
+    missing = engines.missing(ENGINE)
     if missing:
-        print("skipped, not installed: " + ", ".join(missing), file=sys.stderr)
+        print(f"skipped, not installed: {missing}", file=sys.stderr)
         sys.exit(SKIP)
-    PAGE = sys.argv.pop(1)
     SHOTS = pathlib.Path(os.environ.get("WINGCG_SHOTS_DIR") or pathlib.Path(PAGE).parent)
     SHOTS.mkdir(parents=True, exist_ok=True)
     unittest.main(verbosity=2)

@@ -9,8 +9,11 @@ whose install fails says so and leaves nothing behind; and the page passes every
 single page (layout, picture, texts, results, box) as served. No run may write to the console or
 break the Content-Security-Policy.
 
-Usage: /usr/bin/python3 test_site.py SITE_DIR CORE.wasm [TEST_NAME...]
-Exits with 77 (skipped) when Chromium, its driver or Selenium is not installed.
+Usage: /usr/bin/python3 test_site.py ENGINE SITE_DIR CORE.wasm [TEST_NAME...]
+ENGINE is chromium, firefox or webkit (tests/web/engines.py); a case that needs what the
+engine's automation cannot do skips itself there, and where an engine cannot emulate the network
+as gone, the host stopped stands for it.
+Exits with 77 (skipped) when the engine, its driver or Selenium is not installed.
 """
 
 import base64
@@ -30,12 +33,33 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import storedlayout  # noqa: E402
 import test_page  # noqa: E402  (exits with 77 when Selenium is missing)
 from site_server import SiteServer  # noqa: E402
-from test_page import (CHROMEDRIVER, CHROMIUM, FIELDS, PATIENCE, ROOT, SKIP,  # noqa: E402
-                       By, WebDriverWait)
+import engines  # noqa: E402
+from engines import Unsupported  # noqa: E402
+from test_page import FIELDS, PATIENCE, ROOT, SKIP  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 SITE = None
 WASM = None
 BUILD_NAME = re.compile(r'const BUILD = "(wingcg-([0-9A-Za-z.+~-]+)-[0-9a-f]{16})";')
+
+
+def manifest_of(site):
+    return json.loads((pathlib.Path(site) / "manifest.webmanifest").read_text(encoding="utf-8"))
+
+
+def kept_files(site):
+    """The names of the files the worker keeps: all but the page (kept under the folder's
+    address), the worker itself and the screenshots, which only an install dialog shows."""
+    shots = {shot["src"] for shot in manifest_of(site)["screenshots"]}
+    return sorted(p.name for p in pathlib.Path(site).iterdir()
+                  if p.name not in ("index.html", "sw.js") and p.name not in shots)
+
+
+def png_size(path):
+    with open(path, "rb") as png:
+        header = png.read(24)
+    assert header[:8] == b"\x89PNG\r\n\x1a\n", path
+    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
 
 
 def rebuilt_site(test, title, mark=b""):
@@ -96,14 +120,14 @@ def cache_of(site, url):
 
 
 class SiteTestCase(unittest.TestCase):
-    """A Chromium with a profile of its own, and a host serving the site, for each test."""
+    """A browser with a profile of its own, and a host serving the site, for each test."""
 
     def setUp(self):
         self.server = SiteServer(SITE)
         self.addCleanup(self.stop_server)
-        self.driver = test_page.watched_chromium()
-        self.addCleanup(self.driver.quit)
-        self.driver.set_script_timeout(PATIENCE)
+        self.engine = engines.start(test_page.ENGINE)
+        self.addCleanup(self.engine.quit)
+        self.preloaded = test_page.watched(self.engine)
         self.violations = []
 
     def stop_server(self):
@@ -114,19 +138,33 @@ class SiteTestCase(unittest.TestCase):
     def tearDown(self):
         self.violations += self.page_violations()
         self.assertEqual(self.violations, [], "Content-Security-Policy violations")
-        self.assertEqual(self.driver.get_log("browser"), [], "console output")
+        self.assertIn(test_page.console(self.engine), ([], None), "console output")
+
+    needs = test_page.PageTestCase.needs
 
     def cdp(self, command, arguments=None):
-        return self.driver.execute_cdp_cmd(command, arguments or {})
+        return self.needs(self.engine.cdp, command, arguments)
+
+    def offline(self):
+        """The network gone too, where the engine can emulate that; the host is stopped."""
+        try:
+            self.engine.offline()
+        except Unsupported:
+            pass
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.engine.js(script, *args)
 
     def promised(self, expression):
         """The value of a JavaScript promise."""
-        return self.driver.execute_async_script(
-            f"const done = arguments[arguments.length - 1];"
-            f" Promise.resolve({expression}).then(done, (e) => done('failed: ' + e));")
+        return self.engine.promised(expression)
+
+    def title(self):
+        return self.js("return document.title")
+
+    def until(self, condition, what="the page to get there"):
+        """Waits until condition(engine) holds."""
+        return wait_for(lambda: condition(self.engine), PATIENCE, what)
 
     def page_violations(self):
         return self.js("return window.__wingcgWatch ? window.__wingcgWatch.violations : []")
@@ -135,17 +173,18 @@ class SiteTestCase(unittest.TestCase):
         """Opens (or reloads) the app and waits for its module to take the fields."""
         self.violations += self.page_violations()
         if reload:
-            self.driver.refresh()
+            self.engine.reload()
         else:
-            self.driver.get(url or self.server.url)
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: sorted(d.execute_script("return window.__wingcgWatch.handled")) ==
-            list(FIELDS), "the page's module never added the fields' input handlers")
+            self.engine.open(url or self.server.url)
+        if not self.preloaded:
+            self.js(test_page.WATCH)
+        wait_for(lambda: self.js(test_page.READY), PATIENCE,
+                 "the page's module to take the fields")
 
     def wait_for_control(self):
         """Waits until the app's service worker is active and controls the page."""
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.execute_script(
+        self.until(
+            lambda d: d.js(
                 "const c = navigator.serviceWorker.controller;"
                 " return c !== null && c.state === 'activated';"),
             "no active service worker controls the page")
@@ -191,12 +230,11 @@ class SiteTestCase(unittest.TestCase):
 
     def app_files(self, url):
         """The addresses of every file the copy at url keeps."""
-        return sorted([url] + [url + p.name for p in pathlib.Path(SITE).iterdir()
-                               if p.name not in ("index.html", "sw.js")])
+        return sorted([url] + [url + name for name in kept_files(SITE)])
 
     def type_fields(self, *texts):
         for name, text in zip(FIELDS, texts):
-            field = self.driver.find_element(By.ID, name)
+            field = self.engine.element(name)
             field.clear()
             field.send_keys(text)
 
@@ -212,6 +250,46 @@ class InstallTest(SiteTestCase):
         self.assertEqual((data["name"], data["short_name"], data["lang"], data["display"]),
                          ("重心计算工具", "wingcg", "zh-CN", "standalone"))
         self.assertEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+
+    def test_icons_and_screenshots_are_what_the_manifest_says(self):
+        manifest = manifest_of(SITE)
+        maskable = sorted(icon["sizes"] for icon in manifest["icons"]
+                          if icon["purpose"] == "maskable")
+        self.assertEqual(maskable, ["192x192", "512x512"])
+        for icon in manifest["icons"]:
+            if icon["type"] == "image/png":
+                with self.subTest(icon=icon["src"]):
+                    self.assertEqual("%dx%d" % png_size(pathlib.Path(SITE) / icon["src"]),
+                                     icon["sizes"])
+        shots = {shot["form_factor"]: shot for shot in manifest["screenshots"]}
+        self.assertEqual(sorted(shots), ["narrow", "wide"])
+        worker = (pathlib.Path(SITE) / "sw.js").read_text(encoding="utf-8")
+        for form_factor, shot in shots.items():
+            with self.subTest(screenshot=shot["src"]):
+                width, height = png_size(pathlib.Path(SITE) / shot["src"])
+                self.assertEqual((shot["sizes"], shot["type"]),
+                                 (f"{width}x{height}", "image/png"))
+                short, long = sorted((width, height))
+                # What install dialogs take: each side 320 to 3840, the long at most 2.3 times
+                # the short; a narrow one upright, a wide one across.
+                self.assertTrue(320 <= short and long <= 3840 and long <= 2.3 * short,
+                                (width, height))
+                self.assertEqual(height > width, form_factor == "narrow")
+                self.assertTrue(shot["label"])
+                self.assertNotIn(shot["src"], worker)
+
+    def test_the_app_keeps_its_identity_across_versions_and_each_copy_has_its_own(self):
+        def app_id(url):
+            self.open(url)
+            self.wait_for_control()
+            return self.cdp("Page.getAppId")["appId"]
+
+        first = app_id(self.server.url)
+        self.assertEqual(first, self.server.url)
+        other = self.server.serve("/spare/wingcg/", SITE)
+        self.assertEqual(app_id(other), other)
+        self.server.folder = rebuilt_site(self, "新版本")
+        self.assertEqual(app_id(self.server.url), first)
 
     def test_without_the_manifest_link_the_app_is_not_installable(self):
         # The control: the same site but for the link, so the check above can fail; its
@@ -239,10 +317,7 @@ class InstallTest(SiteTestCase):
         cached = self.promised(
             f"caches.open({json.dumps(cache)}).then((c) => c.keys())"
             ".then((keys) => keys.map((k) => k.url))")
-        names = sorted(p.name for p in pathlib.Path(SITE).iterdir()
-                       if p.name not in ("index.html", "sw.js"))
-        self.assertEqual(sorted(cached), sorted([self.server.url] +
-                                                [self.server.url + n for n in names]))
+        self.assertEqual(sorted(cached), self.app_files(self.server.url))
         # Nothing is served, so nothing is cached, outside the folder.
         self.assertTrue(all(p.startswith(self.server.prefix) for p in self.server.requests),
                         self.server.requests)
@@ -251,23 +326,33 @@ class InstallTest(SiteTestCase):
         self.open()
         self.wait_for_control()
         self.stop_server()
-        self.cdp("Network.emulateNetworkConditions", test_page.OFFLINE)
+        self.offline()
         self.open(reload=True)
         self.type_fields("30", "20", "15")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.until(
+            lambda d: d.element("LabelCG").text == "CG=14.7")
         self.type_fields("1", "5", "-1")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.execute_script("return document.getElementById('box').open"),
+        self.until(
+            lambda d: d.js("return document.getElementById('box').open"),
             "no box for R = -T offline")
-        self.driver.find_element(By.ID, "boxOK").click()
+        self.engine.element("boxOK").click()
+
+    def test_a_host_that_sends_the_core_as_another_type_still_calculates_and_keeps_it(self):
+        # Compiling while the core arrives takes application/wasm only: under any other type the
+        # module compiles it once it has come.
+        self.server.types[".wasm"] = "application/octet-stream"
+        self.open()
+        self.wait_for_control()
+        self.type_fields("30", "20", "15")
+        self.until(lambda d: d.element("LabelCG").text == "CG=14.7")
+        self.assertFalse(self.engine.element("notice").is_displayed())
 
     def test_a_rebuilt_site_takes_over_on_the_next_load_without_reloading_the_open_page(self):
         old_cache = cache_of(SITE, self.server.url)
         self.open()
         self.wait_for_control()
         self.js("window.__wingcgOpenPage = true;")
-        old_title = self.driver.title
+        old_title = self.title()
 
         rebuilt = rebuilt_site(self, "新版本")
         new_cache = cache_of(rebuilt, self.server.url)
@@ -277,67 +362,69 @@ class InstallTest(SiteTestCase):
         self.assertEqual(self.promised(
             "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => 'ok')"),
             "ok")
-        WebDriverWait(self.driver, PATIENCE).until(
+        self.until(
             lambda d: self.caches() == [new_cache],
             f"the caches never became [{new_cache}] alone")
         # The open page is the same document, still showing the old version, and kept offline.
         self.assertTrue(self.js("return window.__wingcgOpenPage === true"))
-        self.assertEqual(self.driver.title, old_title)
-        self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
+        self.assertEqual(self.title(), old_title)
+        self.assertFalse(self.engine.element("offlineNotice").is_displayed())
 
         # The next load is the new version's, served by the new worker from its cache.
         self.open(reload=True)
-        self.assertEqual(self.driver.title, "新版本")
+        self.assertEqual(self.title(), "新版本")
         self.wait_for_control()
         self.assertEqual(self.caches(), [new_cache])
 
     def test_a_host_updated_by_halves_keeps_the_old_version_until_it_is_whole(self):
-        # The new page and worker beside the old module, as a host caught halfway through an
-        # upload serves them.
+        # The new page and worker beside the old calculation core, as a host caught halfway
+        # through an upload serves them.
         whole = rebuilt_site(self, "新版本", mark=b"2")
-        old_module = (pathlib.Path(SITE) / "wingcg.mjs").read_bytes()
-        new_module = (whole / "wingcg.mjs").read_bytes()
-        self.assertNotEqual(new_module, old_module)
+        old_core = (pathlib.Path(SITE) / "wingcg.wasm").read_bytes()
+        new_core = (whole / "wingcg.wasm").read_bytes()
+        self.assertNotEqual(new_core, old_core)
         self.open()
         self.wait_for_control()
-        old_title, kept = self.driver.title, self.cached()
+        old_title, kept = self.title(), self.cached()
 
         half = {name: (whole / name).read_bytes() for name in ("index.html", "sw.js")}
-        self.server.folder = copied_site(self, replace=half | {"wingcg.mjs": old_module})
+        self.server.folder = copied_site(self, replace=half | {"wingcg.wasm": old_core})
         self.assertEqual(self.update(), "redundant", "a worker installed files of two builds")
         self.assertEqual(self.cached(), kept)
         self.open(reload=True)
-        self.assertEqual(self.driver.title, old_title)
+        self.assertEqual(self.title(), old_title)
         self.type_fields("30", "20", "15")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.until(
+            lambda d: d.element("LabelCG").text == "CG=14.7")
 
-        # Once the host is whole, a later check brings the new version, module and all.
+        # Once the host is whole, a later check brings the new version, core and all.
         self.server.folder = whole
-        WebDriverWait(self.driver, PATIENCE).until(
+        self.until(
             lambda d: self.update() != "redundant" and self.cached() != kept,
             "the whole new version never came")
         self.open(reload=True)
-        self.assertEqual(self.driver.title, "新版本")
+        self.assertEqual(self.title(), "新版本")
         self.assertEqual(self.promised(
-            f"caches.match({json.dumps(self.server.url + 'wingcg.mjs')}).then((r) => r.text())"),
-            new_module.decode())
+            f"caches.match({json.dumps(self.server.url + 'wingcg.wasm')})"
+            ".then((r) => r.arrayBuffer()).then((b) => crypto.subtle.digest('SHA-256', b))"
+            ".then((d) => [...new Uint8Array(d)].map((x) => x.toString(16).padStart(2, '0'))"
+            ".join(''))"), hashlib.sha256(new_core).hexdigest())
 
     def test_a_failed_first_install_says_so_and_leaves_nothing_behind(self):
         missing = "icon-maskable-512.png"
         self.server.folder = copied_site(self, leave_out=[missing])
         self.open()
-        WebDriverWait(self.driver, PATIENCE).until(
+        self.until(
             lambda d: self.server.prefix + missing in self.server.requests,
             "the worker never asked for the missing file")
-        WebDriverWait(self.driver, PATIENCE).until(
+        self.until(
             lambda d: self.promised("navigator.serviceWorker.getRegistrations()") == [],
             "a worker stayed registered")
         with self.subTest("the page says so"):
-            WebDriverWait(self.driver, PATIENCE).until(
-                lambda d: d.find_element(By.ID, "offlineNotice").is_displayed(),
+            self.until(
+                lambda d: d.element("offlineNotice").is_displayed(),
                 "the page never said that the app is not kept offline")
-            notice = self.driver.find_element(By.ID, "offlineNotice")
+            notice = self.engine.element("offlineNotice")
             self.assertIn("离线", notice.text)
             self.assertIn("will not work offline", notice.text)
             self.assertEqual(notice.get_attribute("role"), "alert")
@@ -346,23 +433,22 @@ class InstallTest(SiteTestCase):
         # The page calculates online all the same, and the next visit to a whole host installs
         # the app, without the notice.
         self.type_fields("30", "20", "15")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.until(
+            lambda d: d.element("LabelCG").text == "CG=14.7")
         self.server.folder = SITE
         self.open(reload=True)
         self.wait_for_control()
-        self.assertFalse(self.driver.find_element(By.ID, "offlineNotice").is_displayed())
+        self.assertFalse(self.engine.element("offlineNotice").is_displayed())
 
     def test_a_browser_without_service_workers_is_told_that_the_app_will_not_work_offline(self):
-        self.cdp("Page.addScriptToEvaluateOnNewDocument",
-                 {"source": "delete Navigator.prototype.serviceWorker;"})
+        self.needs(self.engine.preload, "delete Navigator.prototype.serviceWorker;")
         self.open()
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "offlineNotice").is_displayed(),
+        self.until(
+            lambda d: d.element("offlineNotice").is_displayed(),
             "the page never said that the app is not kept offline")
         self.type_fields("30", "20", "15")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.until(
+            lambda d: d.element("LabelCG").text == "CG=14.7")
 
 
 class TwoCopiesTest(SiteTestCase):
@@ -382,14 +468,14 @@ class TwoCopiesTest(SiteTestCase):
 
         updated = self.server.url
         self.stop_server()
-        self.cdp("Network.emulateNetworkConditions", test_page.OFFLINE)
+        self.offline()
         self.open(self.other)
-        self.assertEqual(self.driver.title, "重心计算工具")
+        self.assertEqual(self.title(), "重心计算工具")
         self.type_fields("30", "20", "15")
-        WebDriverWait(self.driver, PATIENCE).until(
-            lambda d: d.find_element(By.ID, "LabelCG").text == "CG=14.7")
+        self.until(
+            lambda d: d.element("LabelCG").text == "CG=14.7")
         self.open(updated)
-        self.assertEqual(self.driver.title, "新版本")
+        self.assertEqual(self.title(), "新版本")
         # Each copy has one cache, which holds its files and no other's.
         self.assertEqual(sorted(self.cached().values()),
                          sorted([self.app_files(updated), self.app_files(self.other)]))
@@ -400,7 +486,7 @@ class TwoCopiesTest(SiteTestCase):
         self.addCleanup(shutil.rmtree, blank)
         (blank / "index.html").write_text(
             '<!DOCTYPE html><title>blank</title><link rel="icon" href="data:,">', encoding="utf-8")
-        self.driver.get(self.server.serve("/blank/", blank))
+        self.engine.open(self.server.serve("/blank/", blank))
         shared = "wingcg-1.0.0-0123456789abcdef"
         both = self.app_files(self.server.url) + self.app_files(self.other)
         self.assertEqual(self.promised(f"""(async () => {{
@@ -426,20 +512,21 @@ def served_page_suite(url):
     test_page.SHOTS.mkdir(parents=True, exist_ok=True)
     loader = unittest.defaultTestLoader
     return unittest.TestSuite(loader.loadTestsFromTestCase(case) for case in (
-        test_page.PageTest, test_page.DenseScreenTest, test_page.NarrowScreenTest,
+        test_page.PageTest, test_page.DenseScreenTest, test_page.PhoneTest,
         test_page.ZoomTest, test_page.NoWebAssemblyTest))
 
 
 def main():
     global SITE, WASM
-    missing = [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
-    if missing:
-        print("skipped, not installed: " + ", ".join(missing), file=sys.stderr)
-        return SKIP
-    if len(sys.argv) < 3:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+    if len(sys.argv) < 4:
+        print(next(line for line in __doc__.splitlines() if line.startswith("Usage:")),
+              file=sys.stderr)
         return 2
-    SITE, WASM = sys.argv.pop(1), sys.argv.pop(1)
+    test_page.ENGINE, SITE, WASM = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
+    missing = engines.missing(test_page.ENGINE)
+    if missing:
+        print(f"skipped, not installed: {missing}", file=sys.stderr)
+        return SKIP
     runner = unittest.TextTestRunner(verbosity=2)
     loader = unittest.defaultTestLoader
     if len(sys.argv) > 1:
