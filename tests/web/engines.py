@@ -322,7 +322,22 @@ class WebKit(SeleniumEngine):
         self._session_type = XSession
         self._session = None
         self.driver = None
+        self._a11y = self._accessibility_client()
         self.screen(800, 600)
+
+    @staticmethod
+    def _accessibility_client():
+        """The accessibility client module, or None where it cannot be had. Loaded before the
+        first browser starts: it gives the test's session bus an accessibility bus of its own,
+        which the browser must find too, or it would share one with any test running beside it
+        and lose it when that test ends."""
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            return None
+        try:
+            import a11y
+        except SystemExit:  # the client is not installed: the module says so and exits
+            return None
+        return a11y
 
     def screen(self, width, height, density=1, phone=False):
         # A new screen means a new X server, and so a new browser: the open page is gone.
@@ -384,10 +399,10 @@ class WebKit(SeleniumEngine):
     def accessible(self, element_id):
         # Read from the accessibility bus as a screen reader reads it; the tests run in a
         # session bus of their own (dbus-run-session).
-        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-            raise Unsupported("reading the accessibility tree without a session bus")
-        sys.path.insert(0, str(HERE.parent / "e2e"))
-        import a11y  # noqa: F401 (gives the session a private accessibility bus)
+        a11y = self._a11y
+        if a11y is None:
+            raise Unsupported("reading the accessibility tree without a session bus and a "
+                              "client for it")
         import pyatspi
 
         def attributes(node):
