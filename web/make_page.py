@@ -49,6 +49,10 @@ FIELD_LENGTH = 32767
 # Said, in both languages, where the browser cannot run the calculation.
 NO_CALCULATION = ("此浏览器无法运行计算（WebAssembly 不可用）。"
                   "The calculation cannot run in this browser (WebAssembly is not available).")
+# Said, in both languages, where the web app's host did not give the calculation's core.
+CORE_NOT_LOADED = ("计算模块（wingcg.wasm）未能从网站载入，请稍后重新加载本页。"
+                   "The calculation (wingcg.wasm) could not be loaded from the site; "
+                   "reload the page later.")
 # Said, in both languages, where the web app could not be kept on the device.
 NOT_OFFLINE = ("此应用未能保存到本设备，离线时无法使用。"
                "The app could not be saved on this device, so it will not work offline.")
@@ -446,7 +450,8 @@ def build_site(ui_path, wasm, pictures, icons, version, screenshots):
         '<script type="module" src="page.mjs" async></script>',
         '<script src="install.js" defer></script>',
     ]
-    notices = [f'<p id="offlineNotice" role="alert" hidden>{html.escape(NOT_OFFLINE)}</p>']
+    notices = [f'<p id="coreNotice" role="alert" hidden>{html.escape(CORE_NOT_LOADED)}</p>',
+               f'<p id="offlineNotice" role="alert" hidden>{html.escape(NOT_OFFLINE)}</p>']
     files["index.html"] = document(policy, title, head, body, scripts, notices).encode()
 
     digest = hashlib.sha256()

@@ -170,7 +170,10 @@ for (const edit of edits) {
     });
 }
 if (calculationError !== null) {
-    document.getElementById("notice").hidden = false;
+    // The web app's host may have failed to give the core, which its own notice says; the single
+    // page carries the core inside it.
+    const id = calculationError.name === "CoreNotLoaded" ? "coreNotice" : "notice";
+    (document.getElementById(id) ?? document.getElementById("notice")).hidden = false;
 }
 // The fields may already hold text when the script starts (typed while the page loaded).
 const typingAlready = edits.includes(document.activeElement);

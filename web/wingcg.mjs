@@ -10,8 +10,9 @@
 //   parseFieldValue(text) how a field's text reads: a 32-bit integer, 0 when it is not one
 //   formatCGText(x)       "CG=" and x rounded correctly to one decimal
 //   errorBoxText(message) the error box's text for a failure's message, by the desktop's rule
-//   calculationError      null, or why the calculation cannot run here (WebAssembly missing or
-//                         forbidden); then each function above throws an Error saying so
+//   calculationError      null, or why the calculation cannot run here: WebAssembly missing or
+//                         forbidden, or, named "CoreNotLoaded", wingcg.wasm not to be had from
+//                         the host; then each function above throws an Error saying so
 //
 // Texts go to the core as UTF-8 with their exact length, so a NUL is a byte like any other.
 
@@ -27,6 +28,19 @@ function decodeBase64(text) {
     return bytes;
 }
 
+// The host did not give the core: a page can tell this apart from a browser that cannot run it.
+function coreNotLoaded(file, why) {
+    const error = new Error(`${file}: ${why}`);
+    error.name = "CoreNotLoaded";
+    return error;
+}
+
+// Every WebAssembly module starts with these four bytes.
+function isWasm(bytes) {
+    const magic = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
+    return magic.length === 4 && magic.every((byte, i) => byte === [0, 0x61, 0x73, 0x6d][i]);
+}
+
 async function instantiateCore() {
     if (typeof WebAssembly !== "object") {
         throw new Error("WebAssembly is not available");
@@ -37,17 +51,24 @@ async function instantiateCore() {
     const file = new URL("wingcg.wasm", import.meta.url);
     try {
         return await WebAssembly.instantiateStreaming(fetch(file), {});
+    } catch {
+        // A host that sends the file as another type than application/wasm, or not at all, or
+        // something else in its place: fetched again whole, to tell which.
+    }
+    let response;
+    try {
+        response = await fetch(file);
     } catch (error) {
-        // A host that sends the file as another type than application/wasm: compiled whole.
-        if (!(error instanceof TypeError)) {
-            throw error;
-        }
+        throw coreNotLoaded(file, error.message);
     }
-    const response = await fetch(file);
     if (!response.ok) {
-        throw new Error(`${file}: ${response.status} ${response.statusText}`);
+        throw coreNotLoaded(file, `${response.status} ${response.statusText}`);
     }
-    return WebAssembly.instantiate(await response.arrayBuffer(), {});
+    const bytes = await response.arrayBuffer();
+    if (!isWasm(bytes)) {
+        throw coreNotLoaded(file, "not a WebAssembly module");
+    }
+    return WebAssembly.instantiate(bytes, {});
 }
 
 // The module imports nothing; _initialize sets up its C library once. Where WebAssembly is

@@ -347,6 +347,23 @@ class InstallTest(SiteTestCase):
         self.until(lambda d: d.element("LabelCG").text == "CG=14.7")
         self.assertFalse(self.engine.element("notice").is_displayed())
 
+    def test_a_host_without_the_core_says_so_and_not_that_the_browser_cannot_calculate(self):
+        self.server.folder = copied_site(self, leave_out=["wingcg.wasm"])
+        self.open()
+        notice = self.engine.element("coreNotice")
+        self.assertTrue(notice.is_displayed())
+        self.assertIn("计算模块（wingcg.wasm）未能从网站载入", notice.text)
+        self.assertIn("could not be loaded from the site", notice.text)
+        self.assertEqual(notice.get_attribute("role"), "alert")
+        self.assertFalse(self.engine.element("notice").is_displayed())
+        # The fields still take typing; the result keeps its caption.
+        self.type_fields("30", "20", "15")
+        self.assertEqual(self.engine.element("Edit3").get_attribute("value"), "15")
+        self.assertEqual(self.engine.element("LabelCG").text, "CG=?")
+        # Where the engine shows the host's answer on the console, it is the missing core alone.
+        for message in test_page.console(self.engine) or []:
+            self.assertIn("wingcg.wasm", message)
+
     def test_a_rebuilt_site_takes_over_on_the_next_load_without_reloading_the_open_page(self):
         old_cache = cache_of(SITE, self.server.url)
         self.open()

@@ -60,6 +60,66 @@ test("where WebAssembly is missing the module still loads, and says why it canno
     }
 });
 
+// The web app's module fetches the core from beside itself; what its host gives decides whether
+// it calculates, and a host that gives no core must not pass for a browser without WebAssembly.
+test("the web app's module tells a host without the core from a browser that cannot run it",
+     async (t) => {
+    const siteModule = pathToFileURL(path.join(webDir, "site", "wingcg.mjs")).href;
+    const core = readFileSync(path.join(webDir, "site", "wingcg.wasm"));
+    const served = (body, type, status = 200) => () =>
+        new Response(body, { status, headers: { "Content-Type": type } });
+    const hosts = [
+        ["a host serving the core", served(core, "application/wasm"), null],
+        ["a host serving it as another type", served(core, "application/octet-stream"), null],
+        ["a host without it", served("Not Found", "text/plain", 404), "CoreNotLoaded"],
+        ["a host giving its own page in its place", served("<!DOCTYPE html>", "text/html"),
+         "CoreNotLoaded"],
+        ["no network", () => Promise.reject(new TypeError("fetch failed")), "CoreNotLoaded"],
+    ];
+    const saved = globalThis.fetch;
+    for (const [name, answer, failure] of hosts) {
+        await t.test(name, async () => {
+            globalThis.fetch = async (url) => {
+                assert.equal(String(url), new URL("wingcg.wasm", siteModule).href);
+                return answer();
+            };
+            let site;
+            try {
+                site = await import(`${siteModule}?${encodeURIComponent(name)}`);
+            } finally {
+                globalThis.fetch = saved;
+            }
+            if (failure === null) {
+                assert.equal(site.calculationError, null);
+                assert.equal(site.cgLabelText("30", "20", "15"), "CG=14.7");
+            } else {
+                assert.equal(site.calculationError?.name, failure);
+                assert.throws(() => site.cgLabelText("30", "20", "15"), /wingcg\.wasm/);
+            }
+        });
+    }
+    // A core the browser refuses to compile is the browser's failure, not the host's.
+    await t.test("a browser that refuses to compile it", async () => {
+        const instantiate = WebAssembly.instantiate;
+        const streaming = WebAssembly.instantiateStreaming;
+        const refuse = async () => {
+            throw new WebAssembly.CompileError("refused by the page's policy");
+        };
+        globalThis.fetch = async () => served(core, "application/wasm")();
+        WebAssembly.instantiate = refuse;
+        WebAssembly.instantiateStreaming = refuse;
+        let site;
+        try {
+            site = await import(`${siteModule}?refused`);
+        } finally {
+            globalThis.fetch = saved;
+            WebAssembly.instantiate = instantiate;
+            WebAssembly.instantiateStreaming = streaming;
+        }
+        assert.ok(site.calculationError instanceof WebAssembly.CompileError);
+    });
+});
+
 test("worked results of the calculation", () => {
     const rows = [
         ["30", "20", "15", "CG=14.7"],
