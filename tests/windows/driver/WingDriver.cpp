@@ -582,7 +582,10 @@ TEST_F(Window, DivisionByZeroOpensOneBoxOwnedByTheApplication) {
 
     PostMessageW(buttons[0], BM_CLICK, 0, 0);
     ASSERT_TRUE(remote::WaitUntil([&] { return P().Boxes().empty(); }, kStepMs));
-    EXPECT_TRUE(IsWindowEnabled(P().Main()));
+    // The program gives its windows their input back once the box has returned, which is a
+    // moment after the box has gone.
+    EXPECT_TRUE(remote::WaitUntil([&] { return IsWindowEnabled(P().Main()) != FALSE; }, kStepMs))
+        << "the main window takes no input after the box";
     EXPECT_EQ(P().Result(), before);
     EXPECT_EQ(remote::Text(P().Control(L"Edit3")), L"-1");
     // The next change computes again.
