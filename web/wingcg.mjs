@@ -55,16 +55,17 @@ async function instantiateCore() {
         // A host that sends the file as another type than application/wasm, or not at all, or
         // something else in its place: fetched again whole, to tell which.
     }
-    let response;
+    let bytes;
     try {
-        response = await fetch(file);
+        const response = await fetch(file);
+        if (!response.ok) {
+            throw new Error(`${response.status} ${response.statusText}`);
+        }
+        bytes = await response.arrayBuffer();
     } catch (error) {
+        // No answer, a failed one, or one cut off on its way.
         throw coreNotLoaded(file, error.message);
     }
-    if (!response.ok) {
-        throw coreNotLoaded(file, `${response.status} ${response.statusText}`);
-    }
-    const bytes = await response.arrayBuffer();
     if (!isWasm(bytes)) {
         throw coreNotLoaded(file, "not a WebAssembly module");
     }

@@ -75,6 +75,12 @@ test("the web app's module tells a host without the core from a browser that can
         ["a host giving its own page in its place", served("<!DOCTYPE html>", "text/html"),
          "CoreNotLoaded"],
         ["no network", () => Promise.reject(new TypeError("fetch failed")), "CoreNotLoaded"],
+        ["an answer cut off on its way", () => served(new ReadableStream({
+            start(body) {
+                body.enqueue(core.subarray(0, 100));
+                body.error(new TypeError("connection reset"));
+            },
+        }), "application/wasm")(), "CoreNotLoaded"],
     ];
     const saved = globalThis.fetch;
     for (const [name, answer, failure] of hosts) {
